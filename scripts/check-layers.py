@@ -19,17 +19,45 @@ screens, app and the shared data module's own files no file reaches
 core/TDM.h, directly or through a header (computations, prints and core logic
 take the data set and the scope as values).
 
+Every include directive counts, whatever its form: "x/y.h" (looked for
+beside the including file first, then below src/, as the compiler does) and
+<x/y.h> when x/y.h is a file below src/ (a Qt or standard header is not),
+with any spaces around the #, inside a conditional block or not. A directive
+inside a comment or a string literal does not count.
+
 Prints one line per wrong include (file:line and why) and exits 1 when there
 is any; 0 otherwise.
 
   scripts/check-layers.py [REPO]
 """
 
+import bisect
+import functools
 import os
 import re
 import sys
 
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+# The pieces of C++ source text the include reader tells apart; anything else
+# is read a character at a time.
+TOKEN = re.compile(r"""
+    (?P<newline>\n)
+  | (?P<blank>[ \t\f\v\r]+)
+  | (?:[^\s"'/\#\w]|\w+(?=[^\w"']|\Z))(?:[^\n"'/\#\w]|\w+(?=[^\w"']|\Z))*
+  | /\*.*?(?:\*/|\Z)
+  | //[^\n]*
+  | (?:u8|[uUL])?R"(?P<delimiter>[^()\\\s]{0,16})\(.*?(?:\)(?P=delimiter)"|\Z)
+  | (?:u8|[uUL])?(?P<quote>["'])(?:\\.|(?!(?P=quote))[^\\\n])*(?P=quote)?
+  | \.?[0-9](?:[eEpP][+-]|'[0-9A-Za-z_]|[0-9A-Za-z_.])*
+  | [A-Za-z_][A-Za-z0-9_]*
+  | (?P<hash>\#)
+  | .
+""", re.S | re.X)
+# An include directive from its #: blanks and comments may stand around
+# "include".
+DIRECTIVE = re.compile(r"""
+    \#(?:[ \t\f\v\r]|/\*.*?\*/)*include(?:[ \t\f\v\r]|/\*.*?\*/)*
+    (?:"(?P<quoted>[^"\n]+)"|<(?P<bracketed>[^>\n]+)>)
+""", re.S | re.X)
 PARTS = ("screens", "print")
 SCREEN_LIBRARIES = ("corescreens",)
 
@@ -44,6 +72,83 @@ def read_layers(cmake_file):
     if not layers:
         sys.exit(f"{cmake_file}: KAIKEI_LAYERS is empty")
     return layers
+
+
+def include_directives(text):
+    """(line, header as written, "<" or '"') of every include directive of a
+    C++ source text, in order. Comments, string and character literals are
+    skipped (a directive is a # that begins a line of code), and a line
+    continued by a backslash is read as one; the line given is that of the
+    #."""
+    if "include" not in text:
+        return []
+    # Join continued lines, remembering where each joined line break was.
+    joins = [m.start() for m in re.finditer(r"\\\r?\n", text)]
+    code = re.sub(r"\\\r?\n", "", text)
+    # Line breaks removed before each offset of code, to give original lines.
+    removed = []
+    shift = 0
+    for at in joins:
+        removed.append(at - shift)
+        shift += len(re.match(r"\\\r?\n", text[at:]).group(0))
+    found = []
+    line = 1
+    line_start = True  # nothing but blanks and comments yet on this line
+    pos = 0
+    while True:
+        m = TOKEN.match(code, pos)
+        if not m:
+            break
+        if m.group("newline"):
+            line += 1
+            line_start = True
+        elif m.group("hash") and line_start:
+            d = DIRECTIVE.match(code, pos)
+            if d:
+                header = d.group("quoted") or d.group("bracketed")
+                form = '"' if d.group("quoted") else "<"
+                found.append((line + bisect.bisect_right(removed, pos), header, form))
+                pos = d.end()
+                line += code.count("\n", m.start(), pos)
+                line_start = False
+                continue
+            line_start = False
+        elif not (m.group("blank") or m.group(0).startswith(("/*", "//"))):
+            line_start = False
+        line += code.count("\n", m.start(), m.end()) if not m.group("newline") else 0
+        pos = m.end()
+    return found
+
+
+def project_header(src, rel, written, form):
+    """The path below src/ of the project header an include of the file rel
+    (below src/) reaches, or None when it reaches none (a Qt, standard or
+    system header, or a generated one)."""
+    candidates = [os.path.join(src, written)]
+    if form == '"':
+        candidates.insert(0, os.path.join(src, os.path.dirname(rel), written))
+    for path in candidates:
+        if os.path.isfile(path):
+            below = os.path.relpath(os.path.normpath(path), src).replace(os.sep, "/")
+            return None if below.startswith("../") else below
+    return None
+
+
+@functools.lru_cache(maxsize=None)
+def project_includes(src):
+    """{file below src/: [(line, header below src/, as written with its quotes
+    or brackets)]} of every C++ file of src/."""
+    includes = {}
+    for file, rel in sources(src):
+        with open(file, encoding="utf-8", errors="replace") as f:
+            text = f.read()
+        includes[rel] = []
+        for number, written, form in include_directives(text):
+            target = project_header(src, rel, written, form)
+            if target is not None:
+                shown = f'"{written}"' if form == '"' else f"<{written}>"
+                includes[rel].append((number, target, shown))
+    return includes
 
 
 class Layers:
@@ -73,25 +178,18 @@ def check(repo):
     src = os.path.join(repo, "src")
     layers = Layers(read_layers(os.path.join(src, "CMakeLists.txt")))
     faults = []
-    for file, rel in sources(src):
+    for rel, includes in project_includes(src).items():
         own = layers.place(rel)
         if own is None:
             continue
         lib, part = own
-        with open(file, encoding="utf-8", errors="replace") as f:
-            for number, line in enumerate(f, 1):
-                m = INCLUDE.match(line)
-                if not m:
-                    continue
-                target = m.group(1)
-                if not os.path.exists(os.path.join(src, target)):
-                    continue  # a header of the same folder, generated, or outside src/
-                other = layers.place(target)
-                if other is None:
-                    continue
-                why = fault(layers, lib, part, *other)
-                if why:
-                    faults.append(f"src/{rel}:{number}: includes \"{target}\": {why}")
+        for number, target, shown in includes:
+            other = layers.place(target)
+            if other is None:
+                continue
+            why = fault(layers, lib, part, *other)
+            if why:
+                faults.append(f"src/{rel}:{number}: includes {shown}: {why}")
     return faults
 
 
@@ -186,11 +284,7 @@ def may_use_shared_module(rel):
 
 def shared_module_readers(repo):
     src = os.path.join(repo, "src")
-    includes = {}
-    for file, rel in sources(src):
-        with open(file, encoding="utf-8", errors="replace") as f:
-            includes[rel] = [(n, m.group(1)) for n, line in enumerate(f.read().split("\n"), 1)
-                             for m in [INCLUDE.match(line)] if m]
+    includes = {rel: [(n, t) for n, t, _ in incs] for rel, incs in project_includes(src).items()}
     # The headers that bring the module in, directly or through another header.
     reaching = {SHARED_MODULE}
     grew = True

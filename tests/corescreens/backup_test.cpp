@@ -21,7 +21,7 @@
 #include "support/ScriptedUi.h"
 #include "support/SmallDisk.h"
 #include "support/TestDM.h"
-#include "support/UnprivilegedChild.h"
+#include "support/Unprivileged.h"
 #include "widgets/LibEdit.h"
 
 namespace {
@@ -184,30 +184,27 @@ TEST_F(Backup, AFailedCopyIsNeverReportedAsDone) {
 // the data set's copy, is named after the message with its cause.
 TEST_F(Backup, ADestinationThatCannotTakeTheCopyIsNamed) {
   const QString native = QDir::toNativeSeparators(root);
-  {
+  // Root writes every folder: as root this case runs in a child of this
+  // program as another user (with the rest of the test, its small disk apart).
+  if (!rerunUnprivileged()) {
     SCOPED_TRACE("read-only destination");
-    unprivileged::openToOthers(env.folders().dataDir());
-    unprivileged::openToOthers(env.folders().dataDir() + QStringLiteral("sub"));
-    unprivileged::openToOthers(root);
-    const unprivileged::ReadOnlyFolder readOnly(root);
-    unprivileged::run([&] {
-      ui.clear();
-      TdataBackUpB form(env.dm());
-      form.show();
-      run(form, root, 1);
-      EXPECT_EQ(
-          ui.texts(),
-          QStringList{kFailed + QStringLiteral("\n読み取り専用のため書き込めません：") + native});
-      EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/data")));
-      EXPECT_TRUE(form.isVisible());
-    });
+    const ReadOnlyFolder readOnly(root);
+    ui.clear();
+    TdataBackUpB form(env.dm());
+    form.show();
+    run(form, root, 1);
+    EXPECT_EQ(
+        ui.texts(),
+        QStringList{kFailed + QStringLiteral("\n読み取り専用のため書き込めません：") + native});
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/data")));
+    EXPECT_TRUE(form.isVisible());
   }
   {
     SCOPED_TRACE("full destination");
     const SmallDisk disk(root, 32);
     if (!disk.mounted()) {
       // Only root mounts a small file system; CI runs as root.
-      ASSERT_FALSE(unprivileged::isRoot()) << "no small file system at " << root.toStdString();
+      ASSERT_FALSE(runsAsRoot()) << "no small file system at " << root.toStdString();
       return;
     }
     ui.clear();

@@ -30,7 +30,7 @@
 #include "support/GeneratedYear.h"
 #include "support/ScriptedUi.h"
 #include "support/SmallDisk.h"
-#include "support/UnprivilegedChild.h"
+#include "support/Unprivileged.h"
 
 namespace {
 
@@ -237,38 +237,37 @@ TEST_F(RolloverFolderTest, TheNewYearKeepsTheClosingYearsGroupAndModes) {
 TEST_F(RolloverFolderTest, AFolderThatCannotTakeTheNewYearIsNamed) {
   const QString closingData = programDir() + QStringLiteral("2023/data.db");
   const qint64 closingSize = QFileInfo(closingData).size();
-  {
+  // Root writes every folder: as root this case runs in a child of this
+  // program as another user (with the rest of the test, its small disk apart).
+  if (!rerunUnprivileged()) {
     SCOPED_TRACE("read-only folder");
     const QString shared = QDir::cleanPath(folders_.folder(QStringLiteral("shared")));
-    unprivileged::openToOthers(programDir() + QStringLiteral("2023"));
-    unprivileged::openToOthers(programDir() + QStringLiteral("WKData"));
-    unprivileged::openToOthers(shared);
-    const unprivileged::ReadOnlyFolder readOnly(shared);
-    unprivileged::run([&] {
+    {
+      const ReadOnlyFolder readOnly(shared);
       ui_.clear();
       EXPECT_EQ(rollOver(shared + QStringLiteral("/2024"), QDate(2024, 3, 31)), Outcome::Stopped);
       EXPECT_EQ(ui_.lastText(), QStringLiteral("新年度のデータフォルダーを作成できませんでした。\n"
                                                "読み取り専用のため書き込めません：") +
                                     QDir::toNativeSeparators(shared));
-    });
+    }
     EXPECT_TRUE(QDir(shared).isEmpty());
   }
   {
     SCOPED_TRACE("full disk");
     const QString small = QDir::cleanPath(folders_.folder(QStringLiteral("small")));
     const SmallDisk disk(small, 16);
-    if (!disk.mounted()) {
-      // Only root mounts a small file system; CI runs as root.
-      ASSERT_FALSE(unprivileged::isRoot()) << "no small file system at " << small.toStdString();
-      return;
+    // Only root mounts a small file system; CI runs as root.
+    EXPECT_TRUE(disk.mounted() || !runsAsRoot())
+        << "no small file system at " << small.toStdString();
+    if (disk.mounted()) {
+      ui_.clear();
+      EXPECT_EQ(rollOver(small + QStringLiteral("/2024"), QDate(2024, 3, 31)), Outcome::Stopped);
+      EXPECT_EQ(ui_.lastText(), QStringLiteral("データフォルダーをコピーできませんでした。\n"
+                                               "ディスクの空き容量が足りません：") +
+                                    QDir::toNativeSeparators(small));
+      EXPECT_FALSE(ui_.lastText().contains(QStringLiteral("2023")));
+      EXPECT_TRUE(QDir(small).isEmpty());
     }
-    ui_.clear();
-    EXPECT_EQ(rollOver(small + QStringLiteral("/2024"), QDate(2024, 3, 31)), Outcome::Stopped);
-    EXPECT_EQ(ui_.lastText(), QStringLiteral("データフォルダーをコピーできませんでした。\n"
-                                             "ディスクの空き容量が足りません：") +
-                                  QDir::toNativeSeparators(small));
-    EXPECT_FALSE(ui_.lastText().contains(QStringLiteral("2023")));
-    EXPECT_TRUE(QDir(small).isEmpty());
   }
   EXPECT_EQ(QFileInfo(closingData).size(), closingSize);
   EXPECT_EQ(QDir(db::folderOf(db::AAA)).canonicalPath(),

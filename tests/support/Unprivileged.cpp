@@ -54,7 +54,7 @@ bool rerunUnprivileged() {
 #ifndef Q_OS_UNIX
   return false;
 #else
-  if (::geteuid() != 0) return false;
+  if (!runsAsRoot()) return false;
   if (qEnvironmentVariableIsSet(kChildVar)) {
     ADD_FAILURE() << "the child meant to run unprivileged still runs as root";
     return true;
@@ -122,4 +122,23 @@ bool rerunUnprivileged() {
     std::printf("[          ] %s passed as user %u\n", qPrintable(name), kId);
   return true;
 #endif
+}
+
+bool runsAsRoot() {
+#ifdef Q_OS_UNIX
+  return ::geteuid() == 0;
+#else
+  return false;
+#endif
+}
+
+ReadOnlyFolder::ReadOnlyFolder(const QString& folder) : folder_(folder) {
+  QFile::setPermissions(folder_, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                     QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+}
+
+ReadOnlyFolder::~ReadOnlyFolder() {
+  QFile::setPermissions(folder_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                     QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                     QFile::ExeOther);
 }

@@ -15,5 +15,31 @@
 // did not run the test to its end (skipped, filtered out, crashed), is this
 // test's failure. As any other user, the child included, it returns false and
 // the test runs here.
+//
+// A test of which only a part needs such a user runs that part as
+//
+//   if (!rerunUnprivileged()) { … the part … }
+//
+// and the rest as any test: as root the part runs in the child (which runs
+// the rest too), the rest here as root as well.
+
+#include <QString>
 
 bool rerunUnprivileged();
+
+// True where the tests run as root (only root mounts a small file system).
+bool runsAsRoot();
+
+// The folder becomes read-only (0555) while the object lives, and is made
+// writable by its owner again (0755) on destruction. Root writes it all the
+// same: a test of a folder that refuses a write runs unprivileged.
+class ReadOnlyFolder {
+ public:
+  explicit ReadOnlyFolder(const QString& folder);
+  ~ReadOnlyFolder();
+  ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+  ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+ private:
+  QString folder_;
+};

@@ -20,7 +20,7 @@
 #include "platform/db/Cp932.h"
 #include "platform/db/Db.h"
 #include "platform/shell/FolderCopy.h"
-#include "support/UnprivilegedChild.h"
+#include "support/Unprivileged.h"
 #include "vouchers/VoucherCsv.h"
 #include "vouchers/VoucherCsvTexts.h"
 #include "vouchers/VoucherFixture.h"
@@ -224,18 +224,16 @@ TEST_F(WriteFailurePaths, AFileAtItsSizeLimitIsNamedByItsFolder) {
 }
 
 TEST_F(WriteFailurePaths, ADataFolderTheUserCannotWriteIsNamed) {
-  unprivileged::openToOthers(dataFolder());
-  unprivileged::openToOthers(other_);
-  unprivileged::openToOthers(file("system.csv"));
-  unprivileged::openToOthers(file("office.csv"));
-  const unprivileged::ReadOnlyFolder readOnly(dataFolder());
-  unprivileged::run([&] {
-    // The data set opened again by this user: SQLite opens a file it may not
-    // write for reading.
-    ASSERT_TRUE(db::bindFolder(db::AAA, dataFolder()));
-    for (const Path& p : paths())
-      if (p.file == &dataFile) expectNamed(p, kReadOnly + native(dataFolder()));
-  });
+  if (rerunUnprivileged()) return;  // root writes every folder
+  // A folder shared read-only: neither it nor its data file may be written.
+  const ReadOnlyFolder readOnly(dataFolder());
+  ASSERT_TRUE(
+      QFile::setPermissions(dataFile(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+  // The data set opened again: SQLite opens a file it may not write for
+  // reading.
+  ASSERT_TRUE(db::bindFolder(db::AAA, dataFolder()));
+  for (const Path& p : paths())
+    if (p.file == &dataFile) expectNamed(p, kReadOnly + native(dataFolder()));
 }
 
 }  // namespace
