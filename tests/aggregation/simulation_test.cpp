@@ -7,6 +7,7 @@
 #include "AggFixture.h"
 #include "aggregation/AggregationRun.h"
 #include "aggregation/ModuleSteps.h"
+#include "aggregation/U_Calc5.h"
 #include "platform/db/ParallelScan.h"
 #include "support/ModuleScope.h"
 
@@ -153,10 +154,11 @@ TEST(LedgerTrialRun, StepsShareOneTransaction) {
   GeneratedYear set(largeJournal());
   TDM& dm = set.dm();
   TCalc1 calc;
+  TCalc5 consolidation;
   dm.CurBumonCode = dm.SelBumonCode = 1;
   dm.CurBumonStr = QStringLiteral("1");
   dm.BumonMode = 1;
-  aggregation::ModuleSteps steps;
+  aggregation::ModuleSteps steps(calc, consolidation);
   struct : aggregation::RunProgress {
     void start(int) override {}
     void step(int) override {}
@@ -175,8 +177,9 @@ TEST(LedgerTrialRun, StepsShareOneTransaction) {
   EXPECT_EQ(results[0], results[1]);
 
   struct FailingAtTheEnd : aggregation::ModuleSteps {
+    using aggregation::ModuleSteps::ModuleSteps;
     void CalcC() override { throw db::DbError(QStringLiteral("disk I/O error")); }
-  } failing;
+  } failing(calc, consolidation);
   EXPECT_THROW(aggregation::AggregationRun::ledgerTrial(periodRunScope(K, S.addDays(-1)),
                                                         dm.NaitoriMode, K, failing, progress),
                db::DbError);
