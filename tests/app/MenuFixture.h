@@ -98,8 +98,8 @@ class MenuFixture : public ::testing::Test {
 
   // A fake screen: records its name (and the entry screen's request) and
   // returns result() (1 by default). A fake period dialog hands back the
-  // current department's scope unless closed without running (2); a fake
-  // report screen takes the scope of the run.
+  // current department's scope for the period kRunFrom … kRunTo unless closed
+  // without running (2); a fake report screen records the request it takes.
   void fake(
       const QString& name, std::function<int()> result = [] { return 1; }) {
     std::function<void()> add = [this, name, result] {
@@ -109,7 +109,11 @@ class MenuFixture : public ::testing::Test {
       });
     };
     const auto ran = [](int r, std::optional<core::Scope>& scope) {
-      if (r != 2) scope = DM().scope();
+      if (r != 2) {
+        scope = DM().scope();
+        scope->from = kRunFrom;
+        scope->to = kRunTo;
+      }
       return r;
     };
     if (name == QLatin1String("Tkikan1B"))
@@ -134,8 +138,9 @@ class MenuFixture : public ::testing::Test {
             name))
       add = [this, name, result] {
         core::screens().add<core::ReportRequest>(
-            name, [this, name, result](const core::ReportRequest&, QWidget*) {
+            name, [this, name, result](const core::ReportRequest& request, QWidget*) {
               opened << name;
+              reportRequests << request;
               return result();
             });
       };
@@ -194,8 +199,11 @@ class MenuFixture : public ::testing::Test {
   int passwordAsked = 0;
   int houjinMeiAsked = 0;
   QStringList opened;
-  QList<core::VoucherRequest> voucherRequests;  // the entry screen's, in order
-  QList<core::PeriodRequest> periodRequests;    // the ledger's and trial balance's period dialog's
+  QList<core::VoucherRequest> voucherRequests;     // the entry screen's, in order
+  QList<core::ReportRequest> reportRequests;       // the report screens' requests
+  static inline const QDate kRunFrom{2024, 5, 1};  // the fake period dialogs' run
+  static inline const QDate kRunTo{2024, 9, 30};
+  QList<core::PeriodRequest> periodRequests;  // the ledger's and trial balance's period dialog's
 
  private:
   QString previousDir_;
