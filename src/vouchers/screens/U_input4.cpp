@@ -689,7 +689,7 @@ void Tinput4::print() {
   const std::optional<CashBook::Figures> f = book_.recalc(DM().openDataSet());
   if (!f) return;
   showFigures(*f);
-  vouchers::cashbookprint::run(book_, *f, this);
+  vouchers::cashbookprint::run(book_, *f, DM().CurBumonName, this);
 }
 
 void Tinput4::excel() { DBGridToExcel(grid_); }
