@@ -35,7 +35,6 @@ TEST_P(SimulationTest, TrialBalanceAgrees) {
   o.departments = 2;
   o.content = datagen::Content::ChartOnly;
   GeneratedYear set(o);
-  TDM& dm = set.dm();
   TCalc1 calc;
 
   // Opening balances: money on hand and the carried-over balance.
@@ -83,13 +82,11 @@ TEST_P(SimulationTest, TrialBalanceAgrees) {
 
   for (int dept : {1, 2, 0}) {
     SCOPED_TRACE(dept);
-    dm.CurBumonCode = dm.SelBumonCode = dept;
-    dm.CurBumonStr = QString::number(dept);
-    dm.BumonMode = dept > 0 ? 1 : 0;
-    calc.makeDenpyou(moduleScope());
-    calc.CreateTable(moduleScope(), false);
-    calc.Calc1(moduleScope(), K, S, E, false);
-    calc.Calc2(moduleScope(), false);
+    const core::Scope run = runScope(departmentOfRun(dept, dept > 0 ? 1 : 0), QDate(), QDate());
+    calc.makeDenpyou(run);
+    calc.CreateTable(run, false);
+    calc.Calc1(run, K, S, E, false);
+    calc.Calc2(run, false);
     calc.CalcC();
     const QString carryBs = rowWith("FlgG = 110");
     const QString carryPl = rowWith("FlgG = 111");
@@ -124,20 +121,17 @@ QStringList postedTables() {
 // ones of one pass, under each adjusting option and for a summary department.
 TEST(SplitPosting, GivesTheFiguresOfOnePass) {
   GeneratedYear set(largeJournal());
-  TDM& dm = set.dm();
   TCalc1 calc;
   for (const auto& [dept, seiri] : {std::pair{1, 0}, {2, 2}, {0, 1}}) {
     SCOPED_TRACE(dept);
-    dm.CurBumonCode = dm.SelBumonCode = dept;
-    dm.CurBumonStr = QString::number(dept);
-    dm.BumonMode = dept > 0 ? 1 : 0;
-    dm.SeiriMode = seiri;
-    calc.makeDenpyou(moduleScope());
+    const core::Scope run =
+        runScope(departmentOfRun(dept, dept > 0 ? 1 : 0), QDate(), QDate(), seiri);
+    calc.makeDenpyou(run);
     QStringList results[2];
     for (int split : {0, 1}) {
       db::setScanSplitFrom(split ? 1 : 0);
-      calc.CreateTable(moduleScope(), false);
-      calc.Calc1(moduleScope(), K, S, E, false);
+      calc.CreateTable(run, false);
+      calc.Calc1(run, K, S, E, false);
       results[split] = postedTables();
     }
     db::setScanSplitFrom(0);
