@@ -149,9 +149,7 @@ TEST(LedgerTrialRun, StepsShareOneTransaction) {
   TDM& dm = set.dm();
   TCalc1 calc;
   TCalc5 consolidation;
-  dm.CurBumonCode = dm.SelBumonCode = 1;
-  dm.CurBumonStr = QStringLiteral("1");
-  dm.BumonMode = 1;
+  const core::DepartmentOfRun department = departmentOfRun(1, 1);
   aggregation::ModuleSteps steps(calc, consolidation);
   struct : aggregation::RunProgress {
     void start(int) override {}
@@ -161,7 +159,7 @@ TEST(LedgerTrialRun, StepsShareOneTransaction) {
   QStringList results[2];
   for (int split : {0, 1}) {
     db::setScanSplitFrom(split ? 1 : 0);
-    aggregation::AggregationRun::ledgerTrial(periodRunScope(S, E), dm.NaitoriMode, K, steps,
+    aggregation::AggregationRun::ledgerTrial(runScope(department, S, E), dm.NaitoriMode, K, steps,
                                              progress);
     EXPECT_FALSE(db::inTransaction(db::WWW));
     results[split] = postedTables();
@@ -174,7 +172,7 @@ TEST(LedgerTrialRun, StepsShareOneTransaction) {
     using aggregation::ModuleSteps::ModuleSteps;
     void CalcC() override { throw db::DbError(QStringLiteral("disk I/O error")); }
   } failing(calc, consolidation);
-  EXPECT_THROW(aggregation::AggregationRun::ledgerTrial(periodRunScope(K, S.addDays(-1)),
+  EXPECT_THROW(aggregation::AggregationRun::ledgerTrial(runScope(department, K, S.addDays(-1)),
                                                         dm.NaitoriMode, K, failing, progress),
                db::DbError);
   EXPECT_FALSE(db::inTransaction(db::WWW));
