@@ -60,6 +60,9 @@ DIRECTIVE = re.compile(r"""
 """, re.S | re.X)
 PARTS = ("screens", "print")
 SCREEN_LIBRARIES = ("corescreens",)
+# Headers of a library of screens that are no screen but a helper of the
+# screens of every subsystem (and of app): only screens may include them.
+SCREEN_HELPERS = ("corescreens/DepartmentScope.h",)
 
 
 def read_layers(cmake_file):
@@ -166,6 +169,8 @@ class Layers:
         and "screens" throughout a library of screens, else "" (its logic)."""
         for lib in self.libs:
             if path == lib or path.startswith(lib + "/"):
+                if path in SCREEN_HELPERS:
+                    return lib, "helper"
                 if lib in SCREEN_LIBRARIES:
                     return lib, "screens"
                 rest = path[len(lib) + 1:]
@@ -213,6 +218,10 @@ def fault(layers, lib, part, olib, opart):
         return f"{olib} lies above {lib}"
     if layers.rank[olib] == layers.rank[lib]:
         return f"{olib} and {lib} lie in one layer"
+    if opart == "helper":
+        if part == "screens" or lib == "app":
+            return None
+        return f"a helper of the screens of {olib}: only screens use it"
     if opart == "screens" and lib != "app":
         return f"a screen of {olib}: open it through the screen registry"
     return None

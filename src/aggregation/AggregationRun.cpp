@@ -25,10 +25,7 @@ QDate dateValue(const QVariant& v) {
 
 RunScope::RunScope(RunProgress& progress) : progress_(progress) {}
 
-RunScope::~RunScope() {
-  department_.restore();
-  progress_.end();
-}
+RunScope::~RunScope() { progress_.end(); }
 
 AccountsTransaction::AccountsTransaction(const QDate& Sdate, const QDate& Edate, QDate* storedS,
                                          QDate* storedE)

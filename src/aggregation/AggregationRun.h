@@ -1,13 +1,11 @@
 #pragma once
 // The runs of the period dialogs without a window: the period written into the
-// print head, the computation steps for the scope's department and options,
-// the current department put back afterwards.
+// print head and the computation steps for the scope's department and options.
 
 #include <QDate>
 #include <QString>
 #include <functional>
 
-#include "core/DepartmentScope.h"
 #include "platform/db/Transaction.h"
 
 class QProgressBar;
@@ -37,8 +35,7 @@ class RunProgress {
   QProgressBar* bar_ = nullptr;  // none: the progress window
 };
 
-// Remembers the current department (code and text) and puts it back, and ends
-// the progress, when a run leaves, whichever way.
+// Ends the progress when a run leaves, whichever way.
 class RunScope {
  public:
   explicit RunScope(RunProgress& progress);
@@ -48,8 +45,6 @@ class RunScope {
 
  private:
   RunProgress& progress_;
-  core::DepartmentScope department_{core::DepartmentScope::Extent::Current,
-                                    core::DepartmentScope::OnExit::Keep};
 };
 
 // The steps after the work journal (the period written, the work accounts, the
@@ -77,8 +72,8 @@ class AggregationRun {
   // for a summary department makeDenpyou, naitoriDenpyou (only when internal
   // transactions are excluded; naitoriMode is the data set's marking),
   // CreateTable, Calc1(K, S, E, false), Calc2, CalcC. Every step gets the
-  // scope. The current department (code and text) is put back and the
-  // progress ended on every exit; a step's error propagates to the caller.
+  // scope. The progress is ended on every exit; a step's error propagates to
+  // the caller.
   // Returns naitoriF (true when internal transactions are excluded).
   static bool ledgerTrial(const core::Scope& scope, int naitoriMode, const QDate& Kdate,
                           AggregationSteps& steps, RunProgress& progress);

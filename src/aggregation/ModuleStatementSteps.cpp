@@ -5,11 +5,11 @@
 
 namespace aggregation {
 
-void ModuleStatementSteps::CalcA() { calc3().CalcA(); }
+void ModuleStatementSteps::CalcA() { calc3_.CalcA(); }
 
 void ModuleStatementSteps::tukibetuCreateTB2(const QDate& Sdate, const QDate& Edate,
                                              const QDate& Kdate) {
-  calc5().tukibetuCreateTB2(Sdate, Edate, Kdate);
+  calc5_.tukibetuCreateTB2(Sdate, Edate, Kdate);
 }
 
 }  // namespace aggregation

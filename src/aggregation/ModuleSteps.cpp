@@ -6,18 +6,18 @@
 
 namespace aggregation {
 
-void ModuleSteps::makeDenpyou(const core::Scope& scope) { calc1().makeDenpyou(scope); }
+void ModuleSteps::makeDenpyou(const core::Scope& scope) { calc1_.makeDenpyou(scope); }
 void ModuleSteps::naitoriDenpyou(const core::Scope& scope, int naitoriMode) {
-  calc5().naitoriDenpyou(naitoriMode, scope.department.selected);
+  calc5_.naitoriDenpyou(naitoriMode, scope.department.selected);
 }
 void ModuleSteps::CreateTable(const core::Scope& scope, bool flg) {
-  calc1().CreateTable(scope, flg);
+  calc1_.CreateTable(scope, flg);
 }
 void ModuleSteps::Calc1(const core::Scope& scope, const QDate& Kdate, const QDate& Sdate,
                         const QDate& Edate, bool naitoriF) {
-  calc1().Calc1(scope, Kdate, Sdate, Edate, naitoriF);
+  calc1_.Calc1(scope, Kdate, Sdate, Edate, naitoriF);
 }
-void ModuleSteps::Calc2(const core::Scope& scope, bool naitoriF) { calc1().Calc2(scope, naitoriF); }
-void ModuleSteps::CalcC() { calc1().CalcC(); }
+void ModuleSteps::Calc2(const core::Scope& scope, bool naitoriF) { calc1_.Calc2(scope, naitoriF); }
+void ModuleSteps::CalcC() { calc1_.CalcC(); }
 
 }  // namespace aggregation

@@ -1,12 +1,18 @@
 #pragma once
-// The computation steps of the modules created at start (calc1(), calc5()).
+// The computation steps of the journal and ledger module and of the
+// consolidation module they drive (both live as long as the steps).
 
 #include "aggregation/AggregationSteps.h"
+
+class TCalc1;
+class TCalc5;
 
 namespace aggregation {
 
 class ModuleSteps : public AggregationSteps {
  public:
+  ModuleSteps(TCalc1& calc1, TCalc5& calc5) : calc1_(calc1), calc5_(calc5) {}
+
   void makeDenpyou(const core::Scope& scope) override;
   void naitoriDenpyou(const core::Scope& scope, int naitoriMode) override;
   void CreateTable(const core::Scope& scope, bool flg) override;
@@ -14,6 +20,10 @@ class ModuleSteps : public AggregationSteps {
              bool naitoriF) override;
   void Calc2(const core::Scope& scope, bool naitoriF) override;
   void CalcC() override;
+
+ private:
+  TCalc1& calc1_;
+  TCalc5& calc5_;
 };
 
 }  // namespace aggregation

@@ -2,9 +2,8 @@
 // The runs of the statements, monthly and breakdown period dialogs without a
 // window, for the scope's department, period (from, to: S and E below) and
 // options (seiri, mikessai, naitori). Each writes 自期日/至期日 of the print
-// head, runs its steps with the scope and puts the current department (code
-// and text) back and ends the progress on every exit; a step's error
-// propagates to the caller (the later steps do not run).
+// head, runs its steps with the scope and ends the progress on every exit; a
+// step's error propagates to the caller (the later steps do not run).
 
 #include <QDate>
 

@@ -31,7 +31,3 @@ class TCalc3 {
   // no value.
   void CalcA();
 };
-
-// The module created at start; aborts when there is none.
-TCalc3& calc3();
-bool hasCalc3();

@@ -445,8 +445,10 @@ void MainMenu::withHeadLock(const std::function<void()>& body) {
 
 void MainMenu::report(const QString& periodDialog, const QString& screen) {
   if (!departmentCheck(false)) return;
-  if (openScreen(periodDialog).value_or(2) == 2) return;
-  openScreen(screen);
+  const std::optional<core::Scope> scope =
+      core::screens().take<core::Scope>(periodDialog, view_.screenParent());
+  if (!scope) return;
+  core::screens().open(screen, core::ReportRequest{*scope}, view_.screenParent());
 }
 
 bool MainMenu::takeChosenDataFolder() {
@@ -531,12 +533,11 @@ void MainMenu::Input4Click() {
 void MainMenu::MotocyouClick() {
   ScopeExit focus([this] { view_.focusDepartments(); });
   if (!departmentCheck(false)) return;
-  if (core::screens()
-          .open(QStringLiteral("Tkikan1B"), core::PeriodRequest{.ledger = true},
-                view_.screenParent())
-          .value_or(2) == 2)
-    return;
-  openScreen(QStringLiteral("Tmotocyou"));
+  const std::optional<core::Scope> scope = core::screens().take<core::Scope>(
+      QStringLiteral("Tkikan1B"), core::PeriodRequest{.ledger = true}, view_.screenParent());
+  if (!scope) return;
+  core::screens().open(QStringLiteral("Tmotocyou"), core::ReportRequest{*scope},
+                       view_.screenParent());
   DM().SeiriMode = 0;
   restoreCurrentDirectory();
 }
@@ -544,11 +545,11 @@ void MainMenu::MotocyouClick() {
 void MainMenu::ShisanhyouClick() {
   ScopeExit focus([this] { view_.focusDepartments(); });
   if (!departmentCheck(false)) return;
-  if (core::screens()
-          .open(QStringLiteral("Tkikan1B"), core::PeriodRequest{}, view_.screenParent())
-          .value_or(2) == 2)
-    return;
-  openScreen(QStringLiteral("Tshisanhyou1"));
+  const std::optional<core::Scope> scope = core::screens().take<core::Scope>(
+      QStringLiteral("Tkikan1B"), core::PeriodRequest{}, view_.screenParent());
+  if (!scope) return;
+  core::screens().open(QStringLiteral("Tshisanhyou1"), core::ReportRequest{*scope},
+                       view_.screenParent());
   DM().SeiriMode = 0;
   restoreCurrentDirectory();
 }

@@ -18,10 +18,7 @@ void registerScreens(LongLivedModules& modules) {
   vouchers::registerScreens(r);
   aggregation::registerScreens(r, modules.kikan1B(), modules.kikan(), modules.kikanD(),
                                modules.kikan3C());
-  books::registerScreens(r, {.ledger = modules.kikan1B(),
-                             .statements = modules.kikan(),
-                             .monthly = modules.kikanD(),
-                             .breakdown = modules.kikan3C()});
+  books::registerScreens(r);
   tax::registerScreens(r);
 }
 

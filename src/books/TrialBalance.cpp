@@ -11,7 +11,6 @@ namespace books::trialbalance {
 
 namespace {
 namespace wk = core::tables::www::kamoku;
-CarryOvers g_last;
 }  // namespace
 
 QList<ListColumn> listColumns(Tab tab) {
@@ -78,20 +77,18 @@ QString mismatchText() {
 }
 
 CarryOvers checkCarryOvers() {
-  g_last = readCarryOvers();
-  if (!g_last.equal()) core::ui().warning(mismatchText());
-  return g_last;
+  const CarryOvers read = readCarryOvers();
+  if (!read.equal()) core::ui().warning(mismatchText());
+  return read;
 }
 
-CarryOvers lastCarryOvers() { return g_last; }
-
-Footer footer(Tab tab) {
+Footer footer(Tab tab, const CarryOvers& carryOvers) {
   Footer f;
   if (tab == IncomeStatement) {
     f.upperLabel = QStringLiteral("次年度繰越収支差額（B/S）");
     f.lowerLabel = QStringLiteral("次年度繰越収支差額（P/L）");
-    f.upper = g_last.bs;
-    f.lower = g_last.pl;
+    f.upper = carryOvers.bs;
+    f.lower = carryOvers.pl;
     return f;
   }
   f.upperLabel = QStringLiteral("借方合計");

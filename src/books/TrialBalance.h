@@ -35,11 +35,9 @@ CarryOvers readCarryOvers();
 // The message of unequal carry-overs.
 QString mismatchText();
 
-// Reads the carry-overs, keeps them as the last check's values and shows the
-// mismatch message when they differ. Returns the values read.
+// Reads the carry-overs and shows the mismatch message when they differ.
+// Returns the values read (what the income footer shows).
 CarryOvers checkCarryOvers();
-// The values of the last check of this program run (0 before the first).
-CarryOvers lastCarryOvers();
 
 // The footer of a tab: two labels and two amounts (stored units).
 struct Footer {
@@ -49,8 +47,9 @@ struct Footer {
   qint64 lower = 0;
 };
 // Balance sheet: sums of 残高合計 of the posting rows by normal side (0 upper,
-// 1 lower), whatever the zero-row choice. Income: the last check's carry-overs.
-Footer footer(Tab tab);
+// 1 lower), whatever the zero-row choice. Income: the carry-overs of the
+// screen's last check.
+Footer footer(Tab tab, const CarryOvers& carryOvers);
 // Text of a footer box: thousands separators, no trailing zeros.
 QString footerText(qint64 raw);
 

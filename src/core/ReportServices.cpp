@@ -29,9 +29,10 @@ class ProgramHost : public report::Host {
   void progressStep(int position) override { ui().progressStep(position); }
   void progressEnd() override { ui().progressEnd(); }
 
-  QString documentName(const QString& title) override {
-    const ReportState& s = state();
-    return core::printname::make(title, s.departmentName ? s.departmentName() : QString());
+  // A report its print module did not name is named after its title and the
+  // department it was printed for.
+  QString documentName(const QString& title, const QString& department) override {
+    return core::printname::make(title, department);
   }
 
   std::optional<double> previewZoom() override {

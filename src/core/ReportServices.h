@@ -13,9 +13,6 @@ void installReportServices();
 
 // What the report engine asks of the program's state, each time it needs it.
 struct ReportState {
-  // The current department's name: a report its print module did not name is
-  // named after it. Without it, by its title alone.
-  std::function<QString()> departmentName;
   // Whether the program folder's tables are there: the preview keeps its zoom
   // and export folder in their Regist then. Without it, or when the table
   // cannot be read or written, the engine's own memory keeps them until the

@@ -9,12 +9,15 @@ void ScreenRegistry::add(const QString& name, Opener opener) {
     remove(name);
     return;
   }
-  insert(name, typeid(void),
-         [opener = std::move(opener)](const void*, QWidget* parent) { return opener(parent); });
+  insert(
+      name, typeid(void), typeid(void),
+      [opener = std::move(opener)](const void*, void*, QWidget* parent) { return opener(parent); });
 }
 
-void ScreenRegistry::insert(const QString& name, const std::type_info& request, AnyOpener opener) {
-  openers_.insert(name, Entry{std::type_index(request), std::move(opener)});
+void ScreenRegistry::insert(const QString& name, const std::type_info& request,
+                            const std::type_info& result, AnyOpener opener) {
+  openers_.insert(name,
+                  Entry{std::type_index(request), std::type_index(result), std::move(opener)});
 }
 
 void ScreenRegistry::remove(const QString& name) { openers_.remove(name); }
@@ -36,11 +39,12 @@ QStringList ScreenRegistry::names() const {
 }
 
 std::optional<int> ScreenRegistry::open(const QString& name, QWidget* parent) const {
-  return openWith(name, typeid(void), nullptr, parent);
+  return openWith(name, typeid(void), nullptr, typeid(void), nullptr, parent);
 }
 
 std::optional<int> ScreenRegistry::openWith(const QString& name, const std::type_info& request,
-                                            const void* value, QWidget* parent) const {
+                                            const void* value, const std::type_info& resultType,
+                                            void* result, QWidget* parent) const {
   const auto it = openers_.constFind(name);
   if (it == openers_.constEnd()) return std::nullopt;
   if (it->request != std::type_index(request)) {
@@ -52,7 +56,9 @@ std::optional<int> ScreenRegistry::openWith(const QString& name, const std::type
   }
   // A copy, so that an opener may re-register screens while it runs.
   const AnyOpener opener = it->open;
-  return opener(value, parent);
+  // A screen that hands back no value of the type asked for leaves it empty.
+  const bool returns = it->result == std::type_index(resultType);
+  return opener(value, returns ? result : nullptr, parent);
 }
 
 ScreenRegistry& screens() {

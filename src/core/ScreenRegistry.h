@@ -22,6 +22,13 @@
 // with a request of another type, or opening a screen that takes none with a
 // request, is a programming error: open() throws ScreenRequestMismatch and
 // the screen is not built.
+//
+// A screen that hands a value back to its opener (the period dialogs: the
+// scope of the run they completed) is registered with the value's type too
+// (addReturning) and opened with take<Result>(name[, request], parent), which
+// returns that value: nullopt when the screen was closed without one, when it
+// was registered without a value of that type, or when no opener is
+// registered under the name. open() opens it too, leaving the value aside.
 
 #include <QHash>
 #include <QString>
@@ -53,6 +60,12 @@ class ScreenRegistry {
   using Opener = std::function<int(QWidget* parent)>;
   template <class Request>
   using RequestOpener = std::function<int(const Request& request, QWidget* parent)>;
+  // An opener that also sets the value its screen hands back (left empty: none).
+  template <class Result>
+  using ReturningOpener = std::function<int(std::optional<Result>& result, QWidget* parent)>;
+  template <class Request, class Result>
+  using RequestReturningOpener =
+      std::function<int(const Request& request, std::optional<Result>& result, QWidget* parent)>;
 
   // Registers (or replaces) the opener of a screen that takes no request.
   void add(const QString& name, Opener opener);
@@ -64,9 +77,37 @@ class ScreenRegistry {
       remove(name);
       return;
     }
-    insert(name, typeid(Request),
-           [opener = std::move(opener)](const void* request, QWidget* parent) {
+    insert(name, typeid(Request), typeid(void),
+           [opener = std::move(opener)](const void* request, void*, QWidget* parent) {
              return opener(*static_cast<const Request*>(request), parent);
+           });
+  }
+  // Registers (or replaces) the opener of a screen that takes no request and
+  // hands back a Result.
+  template <class Result>
+  void addReturning(const QString& name, ReturningOpener<Result> opener) {
+    if (!opener) {
+      remove(name);
+      return;
+    }
+    insert(name, typeid(void), typeid(Result),
+           [opener = std::move(opener)](const void*, void* result, QWidget* parent) {
+             std::optional<Result> ignored;
+             return opener(result ? *static_cast<std::optional<Result>*>(result) : ignored, parent);
+           });
+  }
+  // The same for a screen that takes a Request.
+  template <class Request, class Result>
+  void addReturning(const QString& name, RequestReturningOpener<Request, Result> opener) {
+    if (!opener) {
+      remove(name);
+      return;
+    }
+    insert(name, typeid(Request), typeid(Result),
+           [opener = std::move(opener)](const void* request, void* result, QWidget* parent) {
+             std::optional<Result> ignored;
+             return opener(*static_cast<const Request*>(request),
+                           result ? *static_cast<std::optional<Result>*>(result) : ignored, parent);
            });
   }
   // The opener of a dialog built as Screen(parent), or as Screen(source(),
@@ -131,17 +172,37 @@ class ScreenRegistry {
   template <ScreenRequest Request>
   std::optional<int> open(const QString& name, const Request& request,
                           QWidget* parent = nullptr) const {
-    return openWith(name, typeid(Request), &request, parent);
+    return openWith(name, typeid(Request), &request, typeid(void), nullptr, parent);
+  }
+  // Opens the screen (that takes no request, or with its request) and returns
+  // the Result it handed back (see above). Throws ScreenRequestMismatch as
+  // open() does.
+  template <class Result>
+  std::optional<Result> take(const QString& name, QWidget* parent = nullptr) const {
+    std::optional<Result> result;
+    openWith(name, typeid(void), nullptr, typeid(Result), &result, parent);
+    return result;
+  }
+  template <class Result, ScreenRequest Request>
+  std::optional<Result> take(const QString& name, const Request& request,
+                             QWidget* parent = nullptr) const {
+    std::optional<Result> result;
+    openWith(name, typeid(Request), &request, typeid(Result), &result, parent);
+    return result;
   }
 
  private:
-  using AnyOpener = std::function<int(const void* request, QWidget* parent)>;
+  // result: the std::optional<Result> of the screen's Result type, or null.
+  using AnyOpener = std::function<int(const void* request, void* result, QWidget* parent)>;
   struct Entry {
     std::type_index request{typeid(void)};  // typeid(void): the screen takes none
+    std::type_index result{typeid(void)};   // typeid(void): it hands back none
     AnyOpener open;
   };
-  void insert(const QString& name, const std::type_info& request, AnyOpener opener);
+  void insert(const QString& name, const std::type_info& request, const std::type_info& result,
+              AnyOpener opener);
   std::optional<int> openWith(const QString& name, const std::type_info& request, const void* value,
+                              const std::type_info& resultType, void* result,
                               QWidget* parent) const;
 
   QHash<QString, Entry> openers_;

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "core/Scope.h"
+
 namespace core {
 
 // The voucher entry screen TInput3: a new voucher, or a stored voucher for
@@ -45,12 +47,24 @@ struct RecordFormRequest {
 };
 
 // The period dialog of the ledger and the trial balance (Tkikan1B): whom its
-// run is for.
+// run is for. Like the other period dialogs it hands back the scope of the run
+// it completed (ScreenRegistry::take<core::Scope>), none when it was closed
+// without running.
 struct PeriodRequest {
   // The general ledger: its run keeps the balances step's ledger behaviour
   // (the scope's motocyouMode).
   bool ledger = false;
+  // Runs again for the period and options last chosen, without showing the
+  // dialog (the ledger after a corrected voucher).
+  bool again = false;
   friend bool operator==(const PeriodRequest&, const PeriodRequest&) = default;
+};
+
+// A report screen that shows the figures of a period dialog's run (the
+// ledger, the trial balance, the monthly totals, the statements, the
+// department breakdown): the scope of that run.
+struct ReportRequest {
+  Scope scope;
 };
 
 // A screen that shows the figures of the run its opener made (the consumption

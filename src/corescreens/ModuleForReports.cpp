@@ -6,7 +6,6 @@ namespace core {
 
 ReportState moduleReportState() {
   ReportState s;
-  s.departmentName = [] { return hasDM() ? DM().CurBumonName : QString(); };
   s.programFolderOpen = [] { return hasDM(); };
   s.settingsWritable = [] { return !hasDM() || DM().ViewOnly == 0; };
   return s;

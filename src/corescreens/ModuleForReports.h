@@ -1,8 +1,8 @@
 #pragma once
 // What the reports take of the shared data module, for the program and the
-// test programs to give the report engine (core::setReportState): the current
-// department's name and whether a module, and with it the program folder's
-// tables, is there. Each is read when the engine asks.
+// test programs to give the report engine (core::setReportState): whether a
+// module, and with it the program folder's tables, is there, and whether its
+// settings may be written. Each is read when the engine asks.
 
 #include "core/ReportServices.h"
 

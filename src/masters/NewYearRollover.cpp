@@ -325,7 +325,7 @@ void NewYearRollover::rollForward(const QString& folder, const QDate& E) {
                                             core::tables::aaa::BUMON::kTable.sql())
                         .toInt();
 
-  TCalc1& c1 = calc1();
+  TCalc1& c1 = module_->ledgers();
   const int renban = head.value(core::tables::aaa::head::PM1.name()).toInt();
   module_->beginYearEnd(renban, count);
   // Every department's lines are summed in one pass over the journal; a

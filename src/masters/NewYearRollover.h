@@ -22,6 +22,8 @@
 
 #include "core/OpenDataSet.h"
 
+class TCalc1;
+
 namespace masters {
 
 class NewYearRollover {
@@ -52,6 +54,8 @@ class NewYearRollover {
     virtual void endYearEnd() = 0;
     // The new year's data set starts its fiscal year on `start` (KaikeiKisyu).
     virtual void setFiscalStart(const QDate& start) = 0;
+    // The journal and ledger module the year-end steps run on.
+    virtual TCalc1& ledgers() = 0;
   };
 
   // dataSet: the closing year as opened (program and data folder, lock);

@@ -79,6 +79,7 @@ void AggTest::addLine(const Line& l) {
 }
 
 void AggTest::selectDepartment(int code, bool input) {
+  department_ = departmentOfRun(code, input ? 1 : 0);
   dm().CurBumonCode = code;
   dm().CurBumonStr = QString::number(code);
   dm().SelBumonCode = code;
@@ -86,10 +87,11 @@ void AggTest::selectDepartment(int code, bool input) {
 }
 
 void AggTest::compute(const QDate& K, const QDate& S, const QDate& E, bool naitoriF) {
-  calc1_.makeDenpyou(moduleScope());
-  calc1_.CreateTable(moduleScope(), false);
-  calc1_.Calc1(moduleScope(), K, S, E, naitoriF);
-  calc1_.Calc2(moduleScope(), naitoriF);
+  const core::Scope run = scope();
+  calc1_.makeDenpyou(run);
+  calc1_.CreateTable(run, false);
+  calc1_.Calc1(run, K, S, E, naitoriF);
+  calc1_.Calc2(run, naitoriF);
   calc1_.CalcC();
 }
 
@@ -160,10 +162,11 @@ void computeFiscalYear(TDM& dm, int department, bool naitoriF) {
   const QDate E = K.addYears(1).addDays(-1);
   dm.writeDS_head({{QStringLiteral("自期日"), K}, {QStringLiteral("至期日"), E}});
   TCalc1& c = calc1();
-  c.makeDenpyou(moduleScope());
-  c.CreateTable(moduleScope(), dm.BumonMode == 0);
-  c.Calc1(moduleScope(), K, K, E, naitoriF);
-  c.Calc2(moduleScope(), naitoriF);
+  const core::Scope scope = runScope(departmentOfRun(department, dm.BumonMode), QDate(), QDate());
+  c.makeDenpyou(scope);
+  c.CreateTable(scope, dm.BumonMode == 0);
+  c.Calc1(scope, K, K, E, naitoriF);
+  c.Calc2(scope, naitoriF);
   c.CalcC();
 }
 

@@ -16,6 +16,7 @@
 #include "aggregation/U_Calc5.h"
 #include "platform/db/Db.h"
 #include "support/GeneratedYear.h"
+#include "support/ModuleScope.h"
 #include "support/TestDM.h"
 
 namespace aggtest {
@@ -65,6 +66,9 @@ class AggTest : public ::testing::Test {
   void addLine(const Line& l);
   // Makes dept the current input department (or summary when input is false).
   void selectDepartment(int code, bool input);
+  // The scope of a run for the department selected last (input department 1
+  // at first), built as a plain value with no period and default options.
+  core::Scope scope() const { return runScope(department_, QDate(), QDate()); }
 
   // The whole computation of a trial balance for the current department.
   void compute(const QDate& K, const QDate& S, const QDate& E, bool naitoriF = false);
@@ -77,6 +81,7 @@ class AggTest : public ::testing::Test {
   std::map<QString, std::vector<qint64>> wtbl7();
 
   TestDM t_;
+  core::DepartmentOfRun department_ = departmentOfRun(1, 1);
   TCalc1 calc1_;
   TCalc5 calc5_;
   int nextSNo_ = 1;

@@ -30,8 +30,6 @@ class RecordingSteps : public aggregation::AggregationSteps,
   void makeDenpyou(const core::Scope& scope) override {
     scopeSeen = scope;
     hit("makeDenpyou");
-    DM().CurBumonCode = 7;
-    DM().CurBumonStr = "7";
   }
   void naitoriDenpyou(const core::Scope& scope, int naitoriMode) override {
     scopeSeen = scope;

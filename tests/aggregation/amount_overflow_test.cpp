@@ -69,7 +69,7 @@ class AmountOverflowTest : public AggTest {
   bool trialBalance() {
     selectDepartment(1, true);
     return core::runHandler([] {
-      aggregation::ModuleSteps steps;
+      aggregation::ModuleSteps steps(calc1(), calc5());
       NoProgress progress;
       aggregation::AggregationRun::ledgerTrial(periodRunScope(K, E), DM().NaitoriMode, K, steps,
                                                progress);

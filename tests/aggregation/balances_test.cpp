@@ -15,7 +15,7 @@ using Y = std::map<QString, qint64>;
 class BalancesTest : public AggTest {
  protected:
   void calc() {
-    calc1_.Calc2(moduleScope(), false);
+    calc1_.Calc2(scope(), false);
     calc1_.CalcC();
   }
   std::optional<double> ratio(const QString& code, const QString& column = "比",
@@ -250,10 +250,10 @@ TEST_F(BalancesTest, NamesAreShortenedByEachLevelWalkUnlessKeptWhole) {
   for (const auto& c : cases) {
     db::exec(db::WWW, "DELETE FROM kamoku");
     addAccounts(-1, rows);
-    core::Scope scope = moduleScope();
-    scope.motocyouMode = c.motocyou;
-    scope.shinnendoMode = c.shinnendo;
-    calc1_.Calc2(scope, false);
+    core::Scope run = scope();
+    run.motocyouMode = c.motocyou;
+    run.shinnendoMode = c.shinnendo;
+    calc1_.Calc2(run, false);
     EXPECT_EQ(workValue("41110", "科目名").toString(), QString::fromUtf8(c.income));
     EXPECT_EQ(workValue("11110", "科目名").toString(), QString::fromUtf8(c.asset));
     EXPECT_EQ(workValue("51110", "科目名").toString(), QStringLiteral("P／Q"));  // never visited

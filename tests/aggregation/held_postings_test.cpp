@@ -64,23 +64,26 @@ TEST_P(HeldPostings, EveryDepartmentPostsAsItsOwnWorkJournalDoes) {
     dm.SeiriMode = dm.MikessaiMode = 0;
     const QDate S = shinnendo ? K : K.addMonths(3);
     calc.holdPostings(departments, K, S, E);
+    core::Scope run;
     for (const int d : departments) {
       SCOPED_TRACE(d);
       dm.CurBumonCode = dm.SelBumonCode = d;
       dm.CurBumonStr = QString::number(d);
       dm.WdenpyoMake();
-      calc.CreateTable(moduleScope(), false);
-      calc.Calc1(moduleScope(), K, S, E, false);
+      run = runScope(departmentOfRun(d, 1), QDate(), QDate());
+      run.shinnendoMode = shinnendo;
+      calc.CreateTable(run, false);
+      calc.Calc1(run, K, S, E, false);
       const QStringList posted = postedTables();
-      calc.CreateTable(moduleScope(), false);
-      ASSERT_TRUE(calc.Calc1Held(moduleScope(), K, S, E));
+      calc.CreateTable(run, false);
+      ASSERT_TRUE(calc.Calc1Held(run, K, S, E));
       EXPECT_EQ(postedTables().join(u'\n').toStdString(), posted.join(u'\n').toStdString());
-      calc.Calc2(moduleScope(), false);  // the held sums serve every department in turn
+      calc.Calc2(run, false);  // the held sums serve every department in turn
     }
     // Another period, or none held: the caller posts the work journal.
-    EXPECT_FALSE(calc.Calc1Held(moduleScope(), K, S, E.addDays(-1)));
+    EXPECT_FALSE(calc.Calc1Held(run, K, S, E.addDays(-1)));
     calc.releasePostings();
-    EXPECT_FALSE(calc.Calc1Held(moduleScope(), K, S, E));
+    EXPECT_FALSE(calc.Calc1Held(run, K, S, E));
   }
   dm.ShinnendoMode = 0;
 }

@@ -37,10 +37,12 @@ class PostingTest : public AggTest {
     selectDepartment(1, true);
   }
 
-  void post() {
-    calc1_.makeDenpyou(moduleScope());
-    calc1_.CreateTable(moduleScope(), false);
-    calc1_.Calc1(moduleScope(), K, S, E, false);
+  // The run's posting with the adjusting and unsettled choices.
+  void post(int seiri = 0, int mikessai = 0) {
+    const core::Scope run = runScope(department_, QDate(), QDate(), seiri, mikessai);
+    calc1_.makeDenpyou(run);
+    calc1_.CreateTable(run, false);
+    calc1_.Calc1(run, K, S, E, false);
   }
 };
 
@@ -91,9 +93,7 @@ TEST_F(PostingTest, BroughtForwardAndPeriodUnderEachOption) {
     SCOPED_TRACE(c.label);
     db::exec(db::AAA, "UPDATE denpyou1 SET FlgV = ? WHERE SNo = 5",
              {c.unsettledL5 ? QVariant(1) : QVariant()});
-    dm().SeiriMode = c.seiri;
-    dm().MikessaiMode = c.mikessai;
-    post();
+    post(c.seiri, c.mikessai);
     for (const Expected& e : c.rows) {
       EXPECT_EQ(work(e.code, "前残高"), e.zenZan) << e.code;
       EXPECT_EQ(work(e.code, "借方"), e.kari) << e.code;
@@ -134,16 +134,14 @@ TEST_F(PostingTest, DescriptionTotalsUnderEachOption) {
   db::exec(db::AAA, "UPDATE denpyou1 SET FlgV = 1 WHERE SNo = 5");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    dm().SeiriMode = c.seiri;
-    dm().MikessaiMode = c.mikessai;
-    post();
+    post(c.seiri, c.mikessai);
     EXPECT_EQ(wtbl7(), c.rows);
   }
 }
 
 TEST_F(PostingTest, BalanceSheetNetAfterTheBalances) {
   post();
-  calc1_.Calc2(moduleScope(), false);
+  calc1_.Calc2(scope(), false);
   calc1_.CalcC();
   EXPECT_EQ(work("31000", "前残高"), 1070000);
   EXPECT_EQ(work("31000", "借方"), 70000);   // the credits of the accounts before it
@@ -158,9 +156,9 @@ TEST_F(PostingTest, BalanceSheetNetAfterTheBalances) {
 }
 
 TEST_F(PostingTest, NothingInRangeLeavesThePreparedAccounts) {
-  calc1_.makeDenpyou(moduleScope());
-  calc1_.CreateTable(moduleScope(), false);
-  calc1_.Calc1(moduleScope(), QDate(2023, 4, 1), QDate(2023, 10, 1), QDate(2024, 3, 31), false);
+  calc1_.makeDenpyou(scope());
+  calc1_.CreateTable(scope(), false);
+  calc1_.Calc1(scope(), QDate(2023, 4, 1), QDate(2023, 10, 1), QDate(2024, 3, 31), false);
   EXPECT_EQ(work("11110", "前残高"), 500000);
   EXPECT_FALSE(work("11110", "借方").has_value());
   EXPECT_FALSE(work("41110", "前残高").has_value());
@@ -191,9 +189,9 @@ class PostingLinksTest : public AggTest {
     selectDepartment(1, true);
   }
   void post() {
-    calc1_.makeDenpyou(moduleScope());
-    calc1_.CreateTable(moduleScope(), false);
-    calc1_.Calc1(moduleScope(), K, S, E, false);
+    calc1_.makeDenpyou(scope());
+    calc1_.CreateTable(scope(), false);
+    calc1_.Calc1(scope(), K, S, E, false);
   }
 };
 

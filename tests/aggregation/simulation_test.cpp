@@ -7,6 +7,7 @@
 #include "AggFixture.h"
 #include "aggregation/AggregationRun.h"
 #include "aggregation/ModuleSteps.h"
+#include "aggregation/U_Calc5.h"
 #include "platform/db/ParallelScan.h"
 #include "support/ModuleScope.h"
 
@@ -34,7 +35,6 @@ TEST_P(SimulationTest, TrialBalanceAgrees) {
   o.departments = 2;
   o.content = datagen::Content::ChartOnly;
   GeneratedYear set(o);
-  TDM& dm = set.dm();
   TCalc1 calc;
 
   // Opening balances: money on hand and the carried-over balance.
@@ -82,13 +82,11 @@ TEST_P(SimulationTest, TrialBalanceAgrees) {
 
   for (int dept : {1, 2, 0}) {
     SCOPED_TRACE(dept);
-    dm.CurBumonCode = dm.SelBumonCode = dept;
-    dm.CurBumonStr = QString::number(dept);
-    dm.BumonMode = dept > 0 ? 1 : 0;
-    calc.makeDenpyou(moduleScope());
-    calc.CreateTable(moduleScope(), false);
-    calc.Calc1(moduleScope(), K, S, E, false);
-    calc.Calc2(moduleScope(), false);
+    const core::Scope run = runScope(departmentOfRun(dept, dept > 0 ? 1 : 0), QDate(), QDate());
+    calc.makeDenpyou(run);
+    calc.CreateTable(run, false);
+    calc.Calc1(run, K, S, E, false);
+    calc.Calc2(run, false);
     calc.CalcC();
     const QString carryBs = rowWith("FlgG = 110");
     const QString carryPl = rowWith("FlgG = 111");
@@ -123,20 +121,17 @@ QStringList postedTables() {
 // ones of one pass, under each adjusting option and for a summary department.
 TEST(SplitPosting, GivesTheFiguresOfOnePass) {
   GeneratedYear set(largeJournal());
-  TDM& dm = set.dm();
   TCalc1 calc;
   for (const auto& [dept, seiri] : {std::pair{1, 0}, {2, 2}, {0, 1}}) {
     SCOPED_TRACE(dept);
-    dm.CurBumonCode = dm.SelBumonCode = dept;
-    dm.CurBumonStr = QString::number(dept);
-    dm.BumonMode = dept > 0 ? 1 : 0;
-    dm.SeiriMode = seiri;
-    calc.makeDenpyou(moduleScope());
+    const core::Scope run =
+        runScope(departmentOfRun(dept, dept > 0 ? 1 : 0), QDate(), QDate(), seiri);
+    calc.makeDenpyou(run);
     QStringList results[2];
     for (int split : {0, 1}) {
       db::setScanSplitFrom(split ? 1 : 0);
-      calc.CreateTable(moduleScope(), false);
-      calc.Calc1(moduleScope(), K, S, E, false);
+      calc.CreateTable(run, false);
+      calc.Calc1(run, K, S, E, false);
       results[split] = postedTables();
     }
     db::setScanSplitFrom(0);
@@ -153,10 +148,9 @@ TEST(LedgerTrialRun, StepsShareOneTransaction) {
   GeneratedYear set(largeJournal());
   TDM& dm = set.dm();
   TCalc1 calc;
-  dm.CurBumonCode = dm.SelBumonCode = 1;
-  dm.CurBumonStr = QStringLiteral("1");
-  dm.BumonMode = 1;
-  aggregation::ModuleSteps steps;
+  TCalc5 consolidation;
+  const core::DepartmentOfRun department = departmentOfRun(1, 1);
+  aggregation::ModuleSteps steps(calc, consolidation);
   struct : aggregation::RunProgress {
     void start(int) override {}
     void step(int) override {}
@@ -165,7 +159,7 @@ TEST(LedgerTrialRun, StepsShareOneTransaction) {
   QStringList results[2];
   for (int split : {0, 1}) {
     db::setScanSplitFrom(split ? 1 : 0);
-    aggregation::AggregationRun::ledgerTrial(periodRunScope(S, E), dm.NaitoriMode, K, steps,
+    aggregation::AggregationRun::ledgerTrial(runScope(department, S, E), dm.NaitoriMode, K, steps,
                                              progress);
     EXPECT_FALSE(db::inTransaction(db::WWW));
     results[split] = postedTables();
@@ -175,9 +169,10 @@ TEST(LedgerTrialRun, StepsShareOneTransaction) {
   EXPECT_EQ(results[0], results[1]);
 
   struct FailingAtTheEnd : aggregation::ModuleSteps {
+    using aggregation::ModuleSteps::ModuleSteps;
     void CalcC() override { throw db::DbError(QStringLiteral("disk I/O error")); }
-  } failing;
-  EXPECT_THROW(aggregation::AggregationRun::ledgerTrial(periodRunScope(K, S.addDays(-1)),
+  } failing(calc, consolidation);
+  EXPECT_THROW(aggregation::AggregationRun::ledgerTrial(runScope(department, K, S.addDays(-1)),
                                                         dm.NaitoriMode, K, failing, progress),
                db::DbError);
   EXPECT_FALSE(db::inTransaction(db::WWW));

@@ -52,8 +52,8 @@ TEST_F(WorkTablesTest, InputDepartmentAccountsReadyForPosting) {
   selectDepartment(1, true);
   // A first complete run leaves amounts everywhere; the second build resets them.
   compute(K, S, E);
-  calc1_.makeDenpyou(moduleScope());
-  calc1_.CreateTable(moduleScope(), false);
+  calc1_.makeDenpyou(scope());
+  calc1_.CreateTable(scope(), false);
   EXPECT_EQ(work("10210", "前残高"), 1000);
   EXPECT_FALSE(work("10220", "前残高").has_value());  // empty stays empty
   EXPECT_EQ(work("30800", "前残高"), 0);              // 112 before the 110 row
@@ -70,8 +70,8 @@ TEST_F(WorkTablesTest, InputDepartmentAccountsReadyForPosting) {
   // Building again gives the same tables.
   const QStringList before =
       workTableRows("kamoku") + workTableRows("hojokamoku") + workTableRows("denpyou1");
-  calc1_.makeDenpyou(moduleScope());
-  calc1_.CreateTable(moduleScope(), false);
+  calc1_.makeDenpyou(scope());
+  calc1_.CreateTable(scope(), false);
   EXPECT_EQ(workTableRows("kamoku") + workTableRows("hojokamoku") + workTableRows("denpyou1"),
             before);
 }
@@ -105,7 +105,7 @@ TEST_F(WorkTablesTest, SummaryDepartmentSumsTheChosenDepartments) {
   addLine({QDate(2024, 5, 4), "10210", "41110", 30, "三", 3});
   selectDepartment(10, false);
 
-  calc1_.makeDenpyou(moduleScope());
+  calc1_.makeDenpyou(scope());
   EXPECT_EQ(dm().CurBumonCode, 10);  // the departments summed are not made current
   EXPECT_EQ(dm().CurBumonStr, QStringLiteral("10"));
   const QStringList journal = [] {
@@ -121,7 +121,7 @@ TEST_F(WorkTablesTest, SummaryDepartmentSumsTheChosenDepartments) {
   }();
   EXPECT_EQ(journal, QStringList({"1:0=800", "1:1=401", "1:2=399", "2:1=10", "3:2=20"}));
 
-  calc1_.CreateTable(moduleScope(), true);
+  calc1_.CreateTable(scope(), true);
   EXPECT_EQ(work("10210", "期首繰越"), 350);
   EXPECT_EQ(work("10210", "前残高"), 350);
   EXPECT_EQ(workValue("10210", "科目名").toString(), QStringLiteral("現金（合計）"));
@@ -136,7 +136,7 @@ TEST_F(WorkTablesTest, SummaryDepartmentSumsTheChosenDepartments) {
   EXPECT_EQ(workSub("10210", "001", "期首繰越"), 30);  // an empty amount counts as 0
 
   // The posting reads the department rows, not the accumulation rows.
-  calc1_.Calc1(moduleScope(), K, S, E, false);
+  calc1_.Calc1(scope(), K, S, E, false);
   EXPECT_EQ(work("41110", "前残高"), 401 + 399 + 10 + 20);
 }
 
@@ -155,10 +155,10 @@ TEST_F(WorkTablesTest, WorkJournalTheSameInsideAnOpenTransaction) {
   addLine({QDate(2024, 5, 3), "10210", "41110", 20, "二", 2});
   for (bool input : {true, false}) {
     selectDepartment(input ? 1 : 0, input);
-    calc1_.makeDenpyou(moduleScope());
+    calc1_.makeDenpyou(scope());
     const QStringList attached = workTableRows("denpyou1");
     db::Transaction outer(db::WWW);
-    calc1_.makeDenpyou(moduleScope());
+    calc1_.makeDenpyou(scope());
     EXPECT_EQ(workTableRows("denpyou1"), attached);
     outer.commit();
     EXPECT_EQ(attached.size(), input ? 2 : 5);
@@ -173,8 +173,8 @@ TEST_F(WorkTablesTest, SummaryWithoutChosenDepartments) {
                    {"41110", "会費収入", 0, 2, 1, {}, {}, {}, {}}});
   addLine({QDate(2024, 5, 2), "10210", "41110", 10, "一", 1});
   selectDepartment(10, false);
-  calc1_.makeDenpyou(moduleScope());
-  calc1_.CreateTable(moduleScope(), false);
+  calc1_.makeDenpyou(scope());
+  calc1_.CreateTable(scope(), false);
   EXPECT_EQ(db::scalar(db::WWW, "SELECT COUNT(*) FROM denpyou1").toInt(), 0);
   EXPECT_EQ(dm().CurBumonCode, 10);
   EXPECT_EQ(workTableRows("kamoku").size(), 2);
@@ -205,11 +205,11 @@ TEST_F(WorkTablesTest, StatementsDoNotGrowWithTheJournal) {
   };
   const auto run = [&] {
     db::resetStatementCount();
-    calc1_.makeDenpyou(moduleScope());
+    calc1_.makeDenpyou(scope());
     const qint64 journal = db::statementCount();
-    calc1_.CreateTable(moduleScope(), false);
-    calc1_.Calc1(moduleScope(), K, S, E, false);
-    calc1_.Calc2(moduleScope(), false);
+    calc1_.CreateTable(scope(), false);
+    calc1_.Calc1(scope(), K, S, E, false);
+    calc1_.Calc2(scope(), false);
     calc1_.CalcC();
     return Counts{journal, db::statementCount() - journal};
   };
@@ -238,12 +238,11 @@ TEST_F(WorkTablesTest, AFailingStepRollsBack) {
     std::function<void(TCalc1&)> run;
   } cases[] = {
       // The work journal written in place (a new journal file cannot be made).
-      {"makeDenpyou", "BEFORE INSERT ON denpyou1", [](TCalc1& c) { c.makeDenpyou(moduleScope()); }},
+      {"makeDenpyou", "BEFORE INSERT ON denpyou1", [this](TCalc1& c) { c.makeDenpyou(scope()); }},
       {"CreateTable", "BEFORE UPDATE ON hojokamoku",
-       [](TCalc1& c) { c.CreateTable(moduleScope(), false); }},
-      {"Calc1", "BEFORE INSERT ON WTBL7",
-       [](TCalc1& c) { c.Calc1(moduleScope(), K, S, E, false); }},
-      {"Calc2", "BEFORE UPDATE ON kamoku2", [](TCalc1& c) { c.Calc2(moduleScope(), false); }},
+       [this](TCalc1& c) { c.CreateTable(scope(), false); }},
+      {"Calc1", "BEFORE INSERT ON WTBL7", [this](TCalc1& c) { c.Calc1(scope(), K, S, E, false); }},
+      {"Calc2", "BEFORE UPDATE ON kamoku2", [this](TCalc1& c) { c.Calc2(scope(), false); }},
       {"CalcC", "BEFORE UPDATE OF \"次年度予算\" ON kamoku", [](TCalc1& c) { c.CalcC(); }},
   };
   db::RecordWriter(db::WWW, "kamoku2").insert({{"SNo", 1}, {"FlgB", 2}, {"FlgC", 1}});
@@ -289,8 +288,9 @@ TEST(WorkTablesGenerated, InputDepartmentOfAGeneratedDataSet) {
   dm.BumonMode = 1;
   dm.CurBumonCode = dm.SelBumonCode = 2;
   dm.CurBumonStr = QStringLiteral("2");
-  calc.makeDenpyou(moduleScope());
-  calc.CreateTable(moduleScope(), false);
+  const core::Scope scope = runScope(departmentOfRun(2, 1), QDate(), QDate());
+  calc.makeDenpyou(scope);
+  calc.CreateTable(scope, false);
 
   // The department's rows in code order, with the brought-forward balance the
   // build must give each.

@@ -97,7 +97,9 @@ class MenuFixture : public ::testing::Test {
   }
 
   // A fake screen: records its name (and the entry screen's request) and
-  // returns result() (1 by default).
+  // returns result() (1 by default). A fake period dialog hands back the
+  // current department's scope for the period kRunFrom … kRunTo unless closed
+  // without running (2); a fake report screen records the request it takes.
   void fake(
       const QString& name, std::function<int()> result = [] { return 1; }) {
     std::function<void()> add = [this, name, result] {
@@ -106,12 +108,39 @@ class MenuFixture : public ::testing::Test {
         return result();
       });
     };
+    const auto ran = [](int r, std::optional<core::Scope>& scope) {
+      if (r != 2) {
+        scope = DM().scope();
+        scope->from = kRunFrom;
+        scope->to = kRunTo;
+      }
+      return r;
+    };
     if (name == QLatin1String("Tkikan1B"))
-      add = [this, name, result] {
-        core::screens().add<core::PeriodRequest>(
-            name, [this, name, result](const core::PeriodRequest& request, QWidget*) {
+      add = [this, name, result, ran] {
+        core::screens().addReturning<core::PeriodRequest, core::Scope>(
+            name, [this, name, result, ran](const core::PeriodRequest& request,
+                                            std::optional<core::Scope>& scope, QWidget*) {
               opened << name;
               periodRequests << request;
+              return ran(result(), scope);
+            });
+      };
+    if (QStringList{"Tkikan", "TkikanD", "Tkikan3C"}.contains(name))
+      add = [this, name, result, ran] {
+        core::screens().addReturning<core::Scope>(
+            name, [this, name, result, ran](std::optional<core::Scope>& scope, QWidget*) {
+              opened << name;
+              return ran(result(), scope);
+            });
+      };
+    if (QStringList{"Tmotocyou", "Tshisanhyou1", "Ttukibetu", "Tkessansyo1", "Tbumonbetu"}.contains(
+            name))
+      add = [this, name, result] {
+        core::screens().add<core::ReportRequest>(
+            name, [this, name, result](const core::ReportRequest& request, QWidget*) {
+              opened << name;
+              reportRequests << request;
               return result();
             });
       };
@@ -170,8 +199,11 @@ class MenuFixture : public ::testing::Test {
   int passwordAsked = 0;
   int houjinMeiAsked = 0;
   QStringList opened;
-  QList<core::VoucherRequest> voucherRequests;  // the entry screen's, in order
-  QList<core::PeriodRequest> periodRequests;    // the ledger's and trial balance's period dialog's
+  QList<core::VoucherRequest> voucherRequests;     // the entry screen's, in order
+  QList<core::ReportRequest> reportRequests;       // the report screens' requests
+  static inline const QDate kRunFrom{2024, 5, 1};  // the fake period dialogs' run
+  static inline const QDate kRunTo{2024, 9, 30};
+  QList<core::PeriodRequest> periodRequests;  // the ledger's and trial balance's period dialog's
 
  private:
   QString previousDir_;

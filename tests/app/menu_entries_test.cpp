@@ -194,6 +194,35 @@ TEST_F(Menu, ReportsStopWhenThePeriodDialogIsCancelled) {
   }
 }
 
+// A report screen opens on the scope of the run its period dialog handed
+// back: the department checked and the period run.
+TEST_F(Menu, ReportsOpenOnTheScopeTheirPeriodDialogRan) {
+  struct Case {
+    app::Entry entry;
+    const char* period;
+    const char* screen;
+  };
+  const Case cases[] = {{app::Entry::Motocyou, "Tkikan1B", "Tmotocyou"},
+                        {app::Entry::Shisanhyou, "Tkikan1B", "Tshisanhyou1"},
+                        {app::Entry::Tukibetu, "TkikanD", "Ttukibetu"},
+                        {app::Entry::Kessansyo, "Tkikan", "Tkessansyo1"},
+                        {app::Entry::Bumonbetu, "Tkikan3C", "Tbumonbetu"}};
+  ASSERT_TRUE(window->locateDepartment(0));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    fake(QString::fromLatin1(c.period));
+    fake(QString::fromLatin1(c.screen));
+    opened.clear();
+    reportRequests.clear();
+    click(c.entry);
+    EXPECT_EQ(opened.mid(opened.size() - 2), (QStringList{c.period, c.screen}));
+    ASSERT_EQ(reportRequests.size(), 1);
+    EXPECT_EQ(reportRequests[0].scope.department.code, 0);
+    EXPECT_EQ(reportRequests[0].scope.from, kRunFrom);
+    EXPECT_EQ(reportRequests[0].scope.to, kRunTo);
+  }
+}
+
 TEST_F(Menu, EntryOfVouchersNeedsAnInputDepartment) {
   ASSERT_TRUE(window->locateDepartment(0));
   click(app::Entry::Input3);

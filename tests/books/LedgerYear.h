@@ -13,8 +13,11 @@
 
 #include "CalcSteps.h"
 #include "DataSetGenerator.h"
+#include "aggregation/screens/Registration.h"
 #include "aggregation/screens/U_kikan1B.h"
 #include "books/LedgerBuilder.h"
+#include "core/ScreenRegistry.h"
+#include "core/ScreenRequests.h"
 #include "core/TDM.h"
 #include "pickers/PickerTable.h"
 #include "pickers/U_kamoku_SEL.h"
@@ -64,9 +67,12 @@ class LedgerYear {
     steps_ = std::make_unique<CalcSteps>();
     kikan_ = std::make_unique<Tkikan1B>(*steps_);
     kikan_->take(core::PeriodRequest{.ledger = true});
+    // The ledger opens the dialog through the registry to run it again.
+    aggregation::registerLedgerPeriod(core::screens(), *kikan_);
     books::state() = books::State();
   }
   ~LedgerYear() {
+    core::screens().remove(QStringLiteral("Tkikan1B"));
     kikan_.reset();
     steps_.reset();
     dm_ = nullptr;
@@ -89,6 +95,8 @@ class LedgerYear {
 
   TDM& dm() { return *dm_; }
   Tkikan1B* kikan() { return kikan_.get(); }
+  // The request of the ledger opened on the dialog's last run.
+  core::ReportRequest request() const { return core::ReportRequest{kikan_->scope()}; }
 
  private:
   std::unique_ptr<GeneratedYear> data_;

@@ -225,13 +225,11 @@ TEST_P(DamagedFileTest, IsRefusedOrSetAsideWithItsMessage) {
   EXPECT_EQ(after.at(QStringLiteral("program.db")), before.at(QStringLiteral("program.db")));
 
   // The trial balance of the whole organisation is computed again.
-  dm_->CurBumonCode = dm_->SelBumonCode = 0;
-  dm_->CurBumonStr = QStringLiteral("0");
-  dm_->BumonMode = 0;
   CalcSteps steps;
   NoProgress progress;
-  aggregation::AggregationRun::ledgerTrial(periodRunScope(QDate(2024, 4, 1), QDate(2025, 3, 31)),
-                                           dm_->NaitoriMode, QDate(2024, 4, 1), steps, progress);
+  aggregation::AggregationRun::ledgerTrial(
+      runScope(departmentOfRun(0, 0), QDate(2024, 4, 1), QDate(2025, 3, 31)), dm_->NaitoriMode,
+      QDate(2024, 4, 1), steps, progress);
   const QString cash = QStringLiteral("10210");
   const auto work = [&](const char* column) {
     return db::scalar(db::WWW,

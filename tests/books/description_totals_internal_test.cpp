@@ -82,11 +82,9 @@ TEST(DescriptionTotalsWithInternalTest, AgreeWithTheTrialBalanceUnderEveryOption
     for (const auto& c : cases) {
       SCOPED_TRACE(c.label);
       SCOPED_TRACE(department);
-      dm.CurBumonCode = dm.SelBumonCode = department;
-      dm.CurBumonStr = QString::number(department);
-      dm.BumonMode = department;
       // The scope of the run, as its period dialog hands it to the screens.
-      const core::Scope scope = periodRunScope(S, E, c.seiri, c.mikessai, c.naitori);
+      const core::Scope scope =
+          runScope(departmentOfRun(department, department), S, E, c.seiri, c.mikessai, c.naitori);
       aggregation::AggregationRun::ledgerTrial(scope, dm.NaitoriMode, K, steps, progress);
       const std::vector<Account> accounts = plainAccounts();
       ASSERT_GE(std::count_if(accounts.begin(), accounts.end(),

@@ -52,10 +52,7 @@ TEST(SubAccountLedgerWithoutInternalTest, ClosesOnTheComputedBalanceAndListsNoEl
   NoProgress progress;
   core::Scope scope;  // the last run's
   const auto compute = [&](int d) {
-    dm.CurBumonCode = dm.SelBumonCode = d;
-    dm.CurBumonStr = QString::number(d);
-    dm.BumonMode = d > 0 ? 1 : 0;
-    scope = periodRunScope(K, E, 0, 0, 1);
+    scope = runScope(departmentOfRun(d, d > 0 ? 1 : 0), K, E, 0, 0, 1);
     ASSERT_TRUE(
         aggregation::AggregationRun::ledgerTrial(scope, dm.NaitoriMode, K, steps, progress));
   };

@@ -138,10 +138,8 @@ TEST(LedgerFromDataSetTest, GivesTheRowsOfTheBuiltWorkJournal) {
                      .arg(c.mikessai)
                      .arg(c.from.toString(Qt::ISODate))
                      .toStdString());
-    dm.CurBumonCode = dm.SelBumonCode = c.department;
-    dm.CurBumonStr = QString::number(c.department);
-    dm.BumonMode = c.department > 0 ? 1 : 0;
-    const core::Scope scope = periodRunScope(c.from, c.to, c.seiri, c.mikessai, c.naitori);
+    const core::Scope scope = runScope(departmentOfRun(c.department, c.department > 0 ? 1 : 0),
+                                       c.from, c.to, c.seiri, c.mikessai, c.naitori);
     const bool naitoriF =
         aggregation::AggregationRun::ledgerTrial(scope, dm.NaitoriMode, K, steps, progress);
     ASSERT_TRUE(core::WorkJournal::pending().has_value());
@@ -208,10 +206,7 @@ TEST(LedgerFromDataSetTest, LinesStoredOutOfOrderGiveTheRowsOfTheBuiltWorkJourna
   };
   CalcSteps steps;
   NoProgress progress;
-  dm.CurBumonCode = dm.SelBumonCode = 1;
-  dm.CurBumonStr = QStringLiteral("1");
-  dm.BumonMode = 1;
-  scope = periodRunScope(K, E);
+  scope = runScope(departmentOfRun(1, 1), K, E);
   for (const auto& [pick, date] : {std::pair{"MAX", K}, std::pair{"MIN", E}}) {
     SCOPED_TRACE(pick);
     db::exec(
@@ -337,9 +332,6 @@ TEST(LedgerFromDataSetTest, LinesOutOfOrderInSeveralWaysGiveTheRowsOfLinesInOrde
   };
   CalcSteps steps;
   NoProgress progress;
-  dm.CurBumonCode = dm.SelBumonCode = 1;
-  dm.CurBumonStr = QStringLiteral("1");
-  dm.BumonMode = 1;
   for (std::size_t n = 0; n < std::size(cases); ++n) {
     const Case& c = cases[n];
     db::exec(db::AAA, QStringLiteral("UPDATE \"denpyou1\" SET \"hizuke\" = (SELECT \"hizuke\" "
@@ -360,7 +352,7 @@ TEST(LedgerFromDataSetTest, LinesOutOfOrderInSeveralWaysGiveTheRowsOfLinesInOrde
                        .arg(leftOut)
                        .toStdString());
       books::LedgerJournal::setReadAhead(readAhead);
-      const core::Scope scope = periodRunScope(K, E, leftOut, leftOut);
+      const core::Scope scope = runScope(departmentOfRun(1, 1), K, E, leftOut, leftOut);
       const bool naitoriF =
           aggregation::AggregationRun::ledgerTrial(scope, dm.NaitoriMode, K, steps, progress);
       ASSERT_TRUE(core::WorkJournal::pending().has_value());

@@ -47,11 +47,9 @@ QVariant money(Yen v) { return v ? QVariant(*v) : QVariant(); }
 
 class MonthlyPostingTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    DM().CurBumonCode = 1;
-    DM().CurBumonStr = QStringLiteral("1");
-  }
   void period(const QDate& S, const QDate& E) {
+    S_ = S;
+    E_ = E;
     DM().writeDS_head({{QStringLiteral("自期日"), S}, {QStringLiteral("至期日"), E}});
     calc5_.tukibetuCreateTB2(S, E, QDate(2024, 4, 1));
   }
@@ -106,6 +104,11 @@ class MonthlyPostingTest : public ::testing::Test {
     }
     return out;
   }
+  // The scope of the run for department 1 over the period, with the
+  // adjusting and unsettled choices.
+  core::Scope run(int seiri = 0, int mikessai = 0) const {
+    return runScope(departmentOfRun(1, 1), S_, E_, seiri, mikessai);
+  }
   QStringList acc(const QString& code) { return row("Mtukibetu", "code", code); }
   QStringList line2(int sNo) { return row("Mtukibetu2", "SNo", sNo); }
   QVariant kubun(const QString& code) {
@@ -116,6 +119,7 @@ class MonthlyPostingTest : public ::testing::Test {
   ScriptedUi ui_;
   TCalc5 calc5_;
   int sNo_ = 0;
+  QDate S_, E_;  // the period last set
 };
 
 }  // namespace
@@ -133,9 +137,7 @@ TEST_F(MonthlyPostingTest, LinesLandInTheirMonthsAndExcludedLinesChangeNothing) 
   line({QDate(2024, 6, 1), "11100", "51000", 7, {}, {}, 1, 0});     // adjusting
   line({QDate(2024, 6, 1), "11100", "51000", 7, {}, {}, 0, 0, 0});  // department 0
   line({QDate(2024, 7, 1), "11200", "11200", 300});                 // same account both sides
-  DM().MikessaiMode = 1;
-  DM().SeiriMode = 1;
-  books::monthly::Posting p(printedScope());
+  books::monthly::Posting p(run(1, 1));
   EXPECT_EQ(p.months(), 12);
   ASSERT_TRUE(p.run(books::monthly::Movement, false));
   //                              4    5    6    7    8    9    10   11   12   1       2    3    計
@@ -160,7 +162,7 @@ TEST_F(MonthlyPostingTest, RedirectsBySubAccountAndStopsOnABadCode) {
   period(QDate(2024, 4, 1), QDate(2024, 6, 30));
   line({QDate(2024, 5, 10), "11500", "51000", 5000, "921"});
   line({QDate(2024, 5, 11), "51000", "21500", 800, {}, "901"});
-  books::monthly::Posting p(printedScope());
+  books::monthly::Posting p(run());
   ASSERT_TRUE(p.run(books::monthly::Movement, false));
   EXPECT_EQ(acc("11500"), (QStringList{"0", "5000", "0", "5000"}));
   EXPECT_EQ(acc("11921"), (QStringList{"0", "5000", "0", "5000"}));
@@ -168,7 +170,7 @@ TEST_F(MonthlyPostingTest, RedirectsBySubAccountAndStopsOnABadCode) {
   EXPECT_EQ(acc("21901").last(), "0");  // the credit side has no 920 redirect
 
   line({QDate(2024, 6, 1), "11500", "51000", 100, "900"});
-  books::monthly::Posting bad(printedScope());
+  books::monthly::Posting bad(run());
   EXPECT_FALSE(bad.run(books::monthly::Movement, false));
   EXPECT_EQ(ui_.lastText(),
             QStringLiteral("補助科目コードに不正がありましたので、この処理を終了して伝票入力画面に"
@@ -190,7 +192,7 @@ TEST_F(MonthlyPostingTest, MirrorAndLinkedRowsInTheMonthOfTheirLine) {
   period(QDate(2024, 4, 1), QDate(2024, 6, 30));
   line({QDate(2024, 5, 10), "11110", "10210", 300});  // bought
   line({QDate(2024, 6, 20), "10210", "11110", 100});  // sold
-  books::monthly::Posting p(printedScope());
+  books::monthly::Posting p(run());
   ASSERT_TRUE(p.run(books::monthly::Movement, false));
   //                                   4    5      6     計
   EXPECT_EQ(acc("11110"), (QStringList{"0", "300", "-100", "200"}));
@@ -222,7 +224,7 @@ TEST_F(MonthlyPostingTest, CarryForwardCumulativeAndMinorTotals) {
   line({QDate(2024, 4, 4), "12300", "99998", 100});
   line({QDate(2024, 4, 5), "13000", "99998", 10});
 
-  books::monthly::Posting p(printedScope());
+  books::monthly::Posting p(run());
   ASSERT_TRUE(p.run(books::monthly::Movement, true));
   EXPECT_EQ(acc("59100"), (QStringList{"1000", "1200", "1000"}));
   EXPECT_EQ(acc("59200"), (QStringList{"1200", "1150", "1150"}));
@@ -260,7 +262,7 @@ TEST_F(MonthlyPostingTest, FundFlowLines) {
   line({QDate(2024, 6, 12), "11200", "11100", 30});   // between the two fund accounts
   line({QDate(2024, 6, 13), "24000", "11100", 9});    // its credit-side line is missing
 
-  books::monthly::Posting p(printedScope());
+  books::monthly::Posting p(run());
   ASSERT_TRUE(p.run(books::monthly::Movement, false));
   EXPECT_EQ(line2(7), (QStringList{"1000", "500", "", "1500"}));
   EXPECT_EQ(line2(2), (QStringList{"", "", "", "0"}));
@@ -292,7 +294,9 @@ TEST_F(MonthlyPostingTest, MonthCountHelpersAndARefusedPeriod) {
   account({"11100", 0, 1, 0});
   period(QDate(2024, 4, 1), QDate(2024, 6, 30));
   DM().writeDS_head({{QStringLiteral("至期日"), QDate(2024, 9, 30)}});
-  books::monthly::Posting p(printedScope());
+  core::Scope longer = run();
+  longer.to = QDate(2024, 9, 30);
+  books::monthly::Posting p(longer);
   EXPECT_FALSE(p.run(books::monthly::Movement, false));
   EXPECT_EQ(ui_.lastText(),
             QStringLiteral(

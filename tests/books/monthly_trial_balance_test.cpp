@@ -60,16 +60,13 @@ TEST_P(MonthlyTrialBalanceTest, LastMonthIsTheClosingAndTheMonthsAddUpToTheMovem
   QStringList diff;
   for (int d = 0; d <= o.departments; ++d) {
     // The monthly period dialog's computation for department d.
-    dm.CurBumonCode = dm.SelBumonCode = d;
-    dm.CurBumonStr = QString::number(d);
-    dm.BumonMode = d > 0 ? 1 : 0;
+    const core::DepartmentOfRun department = departmentOfRun(d, d > 0 ? 1 : 0);
+    const core::Scope run = runScope(department, QDate(), QDate());
     dm.writeDS_head({{QStringLiteral("自期日"), S}, {QStringLiteral("至期日"), E}});
-    steps.makeDenpyou(moduleScope());
-    dm.CurBumonCode = d;
-    dm.CurBumonStr = QString::number(d);
-    steps.CreateTable(moduleScope(), false);
-    steps.Calc1(moduleScope(), K, S, E, false);
-    steps.Calc2(moduleScope(), false);
+    steps.makeDenpyou(run);
+    steps.CreateTable(run, false);
+    steps.Calc1(run, K, S, E, false);
+    steps.Calc2(run, false);
     steps.CalcC();
     calc5().tukibetuCreateTB2(S, E, K);
     std::map<QString, std::pair<Money, Money>> tb;  // code → closing, movement
@@ -85,7 +82,7 @@ TEST_P(MonthlyTrialBalanceTest, LastMonthIsTheClosingAndTheMonthsAddUpToTheMovem
     for (int m = 0; m < n; ++m)
       months << QStringLiteral("COALESCE(%1, 0)").arg(db::quoteId(columns[18 + m]));
 
-    books::monthly::Posting cumulative(moduleScope(S, E));
+    books::monthly::Posting cumulative(runScope(department, S, E));
     ASSERT_TRUE(cumulative.run(books::monthly::Cumulative, false));
     {
       db::Query q(db::WWW);
@@ -99,7 +96,7 @@ TEST_P(MonthlyTrialBalanceTest, LastMonthIsTheClosingAndTheMonthsAddUpToTheMovem
                       .arg(code, yen(money(q.value(1))), yen(tb[code].first));
       }
     }
-    books::monthly::Posting movement(moduleScope(S, E));
+    books::monthly::Posting movement(runScope(department, S, E));
     ASSERT_TRUE(movement.run(books::monthly::Movement, false));
     {
       db::Query q(db::WWW);

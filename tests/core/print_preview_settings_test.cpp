@@ -7,7 +7,9 @@
 #include "core/PreviewSettings.h"
 #include "core/PrintFileName.h"
 #include "core/TDM.h"
+#include "platform/report/Report.h"
 #include "platform/report/ReportHost.h"
+#include "platform/report_test_support.h"
 #include "support/ModuleScope.h"
 #include "support/TestDM.h"
 
@@ -54,8 +56,31 @@ TEST(PrintFileName, TheCurrentDepartmentAndThePrintHeadsPeriod) {
   EXPECT_EQ(core::printname::make(QStringLiteral("収 支 予 算 書"), scope.department.name),
             QStringLiteral("収支予算書_一般会計"));
   // The program's report host names a report its print module did not name.
-  EXPECT_EQ(report::host().documentName(QStringLiteral("仕 訳 伝 票")),
+  EXPECT_EQ(report::host().documentName(QStringLiteral("仕 訳 伝 票"), scope.department.name),
             QStringLiteral("仕訳伝票_一般会計"));
+}
+
+// A report its print did not name is named after its title and the department
+// its print gave it, not after whichever department is current.
+TEST(PrintFileName, AReportIsNamedForTheDepartmentItsPrintGave) {
+  TestDM t;
+  DM().CurBumonName = QStringLiteral("一般会計");
+  struct Case {
+    const char* department;
+    const char* name;
+  };
+  for (const Case& c :
+       {Case{"闘争資金 特別会計", "仕訳伝票_闘争資金特別会計"}, Case{"", "仕訳伝票"}}) {
+    report::Report r;
+    ASSERT_EQ(report_test::loadXml(r, report_test::reportXml(QStringLiteral(R"(
+      <band name="Title" type="title" height="10">
+        <text name="memoTitle" box="0 0 190 10" size="14">仕 訳 伝 票</text>
+      </band>)"))),
+              QString());
+    r.setDepartmentName(QString::fromUtf8(c.department));
+    ASSERT_TRUE(r.prepare()) << r.errorString().toStdString();
+    EXPECT_EQ(r.prepared().documentName, QString::fromUtf8(c.name));
+  }
 }
 
 TEST(PreviewSettings, ZoomAndFolderKeptInTheirOwnRegistRow) {

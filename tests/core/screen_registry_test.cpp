@@ -102,4 +102,52 @@ TEST_F(ScreenRegistryTest, AScreenWithoutARequestOpensAsBeforeAndUnknownNamesAre
   EXPECT_FALSE(registry.has(QStringLiteral("Voucher")));
 }
 
+// A period dialog hands back the scope of the run it completed, with or
+// without a request; closed without running, or registered without a value of
+// the type asked for, it hands back none; open() still gives its result.
+TEST_F(ScreenRegistryTest, AScreenHandsBackItsValueToWhoTakesIt) {
+  core::Scope ran;
+  ran.department.code = 3;
+  ran.from = QDate(2024, 6, 1);
+  ran.to = QDate(2024, 6, 30);
+  int result = 1;
+  QList<core::PeriodRequest> requests;
+  registry.addReturning<core::PeriodRequest, core::Scope>(
+      QStringLiteral("Period"),
+      [&](const core::PeriodRequest& request, std::optional<core::Scope>& scope, QWidget*) {
+        requests << request;
+        if (result == 1) scope = ran;
+        return result;
+      });
+  registry.addReturning<core::Scope>(QStringLiteral("Plain"),
+                                     [&](std::optional<core::Scope>& scope, QWidget*) {
+                                       if (result == 1) scope = ran;
+                                       return result;
+                                     });
+  for (const int r : {1, 2}) {
+    SCOPED_TRACE(r);
+    result = r;
+    const auto a =
+        registry.take<core::Scope>(QStringLiteral("Period"), core::PeriodRequest{.ledger = true});
+    const auto b = registry.take<core::Scope>(QStringLiteral("Plain"));
+    ASSERT_EQ(a.has_value(), r == 1);
+    ASSERT_EQ(b.has_value(), r == 1);
+    if (r == 1) {
+      EXPECT_EQ(a->department.code, 3);
+      EXPECT_EQ(a->from, ran.from);
+      EXPECT_EQ(b->to, ran.to);
+    }
+    EXPECT_EQ(registry.open(QStringLiteral("Period"), core::PeriodRequest{}), r);
+  }
+  EXPECT_EQ(requests, (QList<core::PeriodRequest>{{.ledger = true}, {}, {.ledger = true}, {}}));
+  // No value of another type, none from a screen that hands back none, none
+  // from a missing screen; the request is still checked.
+  EXPECT_FALSE(registry.take<int>(QStringLiteral("Plain")).has_value());
+  EXPECT_FALSE(
+      registry.take<core::Scope>(QStringLiteral("Voucher"), core::VoucherRequest::newEntry(1))
+          .has_value());
+  EXPECT_FALSE(registry.take<core::Scope>(QStringLiteral("Missing")).has_value());
+  EXPECT_THROW(registry.take<core::Scope>(QStringLiteral("Period")), core::ScreenRequestMismatch);
+}
+
 }  // namespace

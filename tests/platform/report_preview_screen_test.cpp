@@ -40,7 +40,9 @@ class KeptHost : public Host {
   }
   void progressStep(int position) override { previous_->progressStep(position); }
   void progressEnd() override { previous_->progressEnd(); }
-  QString documentName(const QString& title) override { return title + QStringLiteral("_本部"); }
+  QString documentName(const QString& title, const QString&) override {
+    return title + QStringLiteral("_本部");
+  }
   std::optional<double> previewZoom() override { return zoom; }
   void setPreviewZoom(double z) override { zoom = z; }
   QString exportFolder() override { return folder; }

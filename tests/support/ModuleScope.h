@@ -1,7 +1,8 @@
 #pragma once
-// The scope of a computation as the shared data module's fields give it, for
-// tests that drive the computation steps themselves: the current department,
-// the run options and modes, no period (the steps take theirs as arguments).
+// The scope of a computation for tests that drive the computation steps
+// themselves: built as a plain value (departmentOfRun, runScope), or as the
+// shared data module's fields give it (moduleScope and the others: the current
+// department, the run options and modes) where a test runs the screens.
 
 #include <QSqlRecord>
 
@@ -9,6 +10,32 @@
 #include "core/SharedRows.h"
 #include "core/TDM.h"
 #include "platform/db/Convert.h"
+
+// A department of a run: an input department (mode 1, F1 1) or a summary
+// department (mode 0), the one chosen last.
+inline core::DepartmentOfRun departmentOfRun(int code, int mode, const QString& name = QString()) {
+  core::DepartmentOfRun d;
+  d.code = code;
+  d.str = QString::number(code);
+  d.name = name;
+  d.mode = mode;
+  d.f1 = mode == 1 ? 1 : 0;
+  d.selected = code;
+  return d;
+}
+
+// The scope of a run for the department, the period and the options.
+inline core::Scope runScope(const core::DepartmentOfRun& department, const QDate& from,
+                            const QDate& to, int seiri = 0, int mikessai = 0, int naitori = 0) {
+  core::Scope s;
+  s.department = department;
+  s.from = from;
+  s.to = to;
+  s.seiri = seiri;
+  s.mikessai = mikessai;
+  s.naitori = naitori;
+  return s;
+}
 
 inline core::Scope moduleScope() { return DM().scope(); }
 

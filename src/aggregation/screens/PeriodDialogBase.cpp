@@ -203,6 +203,17 @@ void PeriodDialogBase::runClicked() {
     setResult(kResultOk);
 }
 
+std::optional<core::Scope> PeriodDialogBase::completed() const {
+  if (result() != kResultOk) return std::nullopt;
+  return lastScope_;
+}
+
+int PeriodDialogBase::runAgainHidden() {
+  setResult(0);
+  runClicked();
+  return result();
+}
+
 void PeriodDialogBase::done(int r) {
   if (running_) return;
   core::runHandler([this] {

@@ -7,9 +7,10 @@
 //
 // Results: 1 after a completed run, 2 when closed without running (cancel
 // button or close box). While a run is going the dialog cannot be closed.
-// The scope of the last completed run is what the dialog hands to the screen
-// that shows its figures (PeriodChoice::scope()); the print head keeps the
-// period only for what prints it and for the fields' next showing.
+// The scope of the run completed in a showing is what the dialog hands back
+// to its opener (completed()), who hands it to the screen that shows its
+// figures; the print head keeps the period only for what prints it and for
+// the fields' next showing.
 //
 // Object names: Label1 (fiscal-year label), SpinEdit1..3 (start year, month,
 // day), SpinEdit4..6 (end), ProgressBar1, Button1 (run), Button2 (cancel).
@@ -60,6 +61,14 @@ class PeriodDialogBase : public QDialog, public PeriodChoice {
   core::Scope scope() const override { return lastScope_; }
   int choosePeriod() override { return exec(); }
   void runAgain() override { runClicked(); }
+
+  // The scope of the run completed in the last showing (or the last run
+  // again); nullopt when the dialog was closed without running.
+  std::optional<core::Scope> completed() const;
+  // Runs again for the period and options of the last showing, without
+  // showing the dialog; its result as exec() gives it (0 when the run did
+  // not complete).
+  int runAgainHidden();
 
  protected:
   PeriodDialogBase(int registId, QWidget* parent);

@@ -9,12 +9,37 @@
 
 namespace aggregation {
 
+namespace {
+
+// A long-lived period dialog shown modally; it hands back the scope of the
+// run it completed.
+void addPeriodDialog(core::ScreenRegistry& r, const QString& name, PeriodDialogBase& dialog) {
+  r.addReturning<core::Scope>(name, [&dialog](std::optional<core::Scope>& scope, QWidget*) {
+    const int result = dialog.exec();
+    scope = dialog.completed();
+    return result;
+  });
+}
+
+}  // namespace
+
+void registerLedgerPeriod(core::ScreenRegistry& r, Tkikan1B& kikan1B) {
+  r.addReturning<core::PeriodRequest, core::Scope>(
+      QStringLiteral("Tkikan1B"),
+      [&kikan1B](const core::PeriodRequest& request, std::optional<core::Scope>& scope, QWidget*) {
+        kikan1B.take(request);
+        const int result = request.again ? kikan1B.runAgainHidden() : kikan1B.exec();
+        scope = kikan1B.completed();
+        return result;
+      });
+}
+
 void registerScreens(core::ScreenRegistry& r, Tkikan1B& kikan1B, Tkikan& kikan, TkikanD& kikanD,
                      Tkikan3C& kikan3C) {
-  r.addInstance<core::PeriodRequest>(QStringLiteral("Tkikan1B"), kikan1B);
-  r.addInstance(QStringLiteral("Tkikan"), kikan);
-  r.addInstance(QStringLiteral("TkikanD"), kikanD);
-  r.addInstance(QStringLiteral("Tkikan3C"), kikan3C);
+  registerLedgerPeriod(r, kikan1B);
+  addPeriodDialog(r, QStringLiteral("Tkikan"), kikan);
+  addPeriodDialog(r, QStringLiteral("TkikanD"), kikanD);
+  addPeriodDialog(r, QStringLiteral("Tkikan3C"), kikan3C);
 }
 
 }  // namespace aggregation

@@ -1,6 +1,6 @@
 #pragma once
 // The period dialogs in the screen registry: the start-up instances, shown
-// modally.
+// modally; each hands back the scope of the run it completed.
 
 namespace core {
 class ScreenRegistry;
@@ -15,5 +15,7 @@ namespace aggregation {
 
 void registerScreens(core::ScreenRegistry& registry, Tkikan1B& kikan1B, Tkikan& kikan,
                      TkikanD& kikanD, Tkikan3C& kikan3C);
+// The period dialog of the ledger and the trial balance alone ("Tkikan1B").
+void registerLedgerPeriod(core::ScreenRegistry& registry, Tkikan1B& kikan1B);
 
 }  // namespace aggregation

@@ -95,6 +95,7 @@ void show(report::Report& r, const core::Scope& scope, QWidget* parent) {
       r.setDocumentName(core::printname::make(static_cast<const report::TextObject*>(title)->text(),
                                               scope.department.name, scope.from, scope.to));
   }
+  r.setDepartmentName(scope.department.name);
   report::preview(r, parent);
 }
 

@@ -1,6 +1,5 @@
 #include "books/screens/Registration.h"
 
-#include "aggregation/PeriodChoice.h"
 #include "books/screens/TrialBalanceOpen.h"
 #include "books/screens/U_bumonbetu.h"
 #include "books/screens/U_kessansyo1.h"
@@ -8,24 +7,27 @@
 #include "books/screens/U_motocyou_P.h"
 #include "books/screens/U_tukibetu.h"
 #include "core/ScreenRegistry.h"
+#include "core/ScreenRequests.h"
 
 namespace books {
 
-void registerScreens(core::ScreenRegistry& r, const PeriodDialogs& periods) {
-  aggregation::PeriodChoice& ledger = periods.ledger;
-  aggregation::PeriodChoice& statements = periods.statements;
-  aggregation::PeriodChoice& monthly = periods.monthly;
-  aggregation::PeriodChoice& breakdown = periods.breakdown;
-  r.add(QStringLiteral("Tmotocyou"),
-        [&ledger](QWidget* parent) { return openLedger(ledger, parent); });
-  r.add(QStringLiteral("Tshisanhyou1"),
-        [&ledger](QWidget* parent) { return openTrialBalance(ledger, parent); });
-  r.add(QStringLiteral("Ttukibetu"),
-        [&monthly](QWidget* parent) { return openMonthlyTotals(monthly.scope(), parent); });
-  r.add(QStringLiteral("Tkessansyo1"),
-        [&statements](QWidget* parent) { return openStatements(statements.scope(), parent); });
-  r.add(QStringLiteral("Tbumonbetu"),
-        [&breakdown](QWidget* parent) { return openBreakdown(breakdown.scope(), parent); });
+void registerScreens(core::ScreenRegistry& r) {
+  using Request = core::ReportRequest;
+  r.add<Request>(QStringLiteral("Tmotocyou"), [](const Request& request, QWidget* parent) {
+    return openLedger(request, parent);
+  });
+  r.add<Request>(QStringLiteral("Tshisanhyou1"), [](const Request& request, QWidget* parent) {
+    return openTrialBalance(request, parent);
+  });
+  r.add<Request>(QStringLiteral("Ttukibetu"), [](const Request& request, QWidget* parent) {
+    return openMonthlyTotals(request.scope, parent);
+  });
+  r.add<Request>(QStringLiteral("Tkessansyo1"), [](const Request& request, QWidget* parent) {
+    return openStatements(request.scope, parent);
+  });
+  r.add<Request>(QStringLiteral("Tbumonbetu"), [](const Request& request, QWidget* parent) {
+    return openBreakdown(request.scope, parent);
+  });
 }
 
 }  // namespace books

@@ -1,12 +1,8 @@
 #pragma once
 // The books' screens in the screen registry: the ledger, the trial balance,
-// the monthly totals, the statements and the department breakdown. Each shows
-// the last run of the period dialog the menu opens before it; the dialogs
-// must outlive the registration.
-
-namespace aggregation {
-class PeriodChoice;
-}
+// the monthly totals, the statements and the department breakdown. Each is
+// opened with a core::ReportRequest: the scope of the period dialog's run
+// whose figures it shows (the menu opens that dialog before it).
 
 namespace core {
 class ScreenRegistry;
@@ -14,13 +10,6 @@ class ScreenRegistry;
 
 namespace books {
 
-struct PeriodDialogs {
-  aggregation::PeriodChoice& ledger;      // the ledger's and the trial balance's (Tkikan1B)
-  aggregation::PeriodChoice& statements;  // Tkikan
-  aggregation::PeriodChoice& monthly;     // TkikanD
-  aggregation::PeriodChoice& breakdown;   // Tkikan3C
-};
-
-void registerScreens(core::ScreenRegistry& registry, const PeriodDialogs& periods);
+void registerScreens(core::ScreenRegistry& registry);
 
 }  // namespace books

@@ -1,11 +1,12 @@
 #include "books/screens/TrialBalanceOpen.h"
 
 #include "books/screens/U_shisanhyou1.h"
+#include "core/ScreenRequests.h"
 
 using namespace books;
 
-int books::openTrialBalance(const aggregation::PeriodChoice& period, QWidget* parent) {
-  Tshisanhyou1 screen(period, parent);
+int books::openTrialBalance(const core::ReportRequest& request, QWidget* parent) {
+  Tshisanhyou1 screen(request, parent);
   screen.setWindowState(screen.windowState() | Qt::WindowMaximized);
   return screen.exec();
 }

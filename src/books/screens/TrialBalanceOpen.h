@@ -4,12 +4,12 @@
 
 class QWidget;
 
-namespace aggregation {
-class PeriodChoice;
+namespace core {
+struct ReportRequest;
 }
 
 namespace books {
-// Shows the trial balance screen modally, maximised, and releases it;
-// `period` is the period dialog whose run computed its figures.
-int openTrialBalance(const aggregation::PeriodChoice& period, QWidget* parent);
+// Shows the trial balance screen modally, maximised, and releases it; the
+// request holds the scope of the run that computed its figures.
+int openTrialBalance(const core::ReportRequest& request, QWidget* parent);
 }  // namespace books

@@ -12,12 +12,10 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "aggregation/PeriodChoice.h"
 #include "books/ComputedState.h"
 #include "books/screens/U_Index.h"
 #include "books/screens/U_motocyou_P.h"
 #include "core/DepartmentCheck.h"
-#include "core/DepartmentScope.h"
 #include "core/ScreenRegistry.h"
 #include "core/ScreenRequests.h"
 #include "core/ScreenTitle.h"
@@ -30,6 +28,7 @@
 #include "core/tables/WWW_hojokamoku.h"
 #include "core/tables/WWW_kamoku.h"
 #include "core/tables/Work_WTBL2.h"
+#include "corescreens/DepartmentScope.h"
 #include "pickers/PickerTable.h"
 #include "pickers/U_hojo_SEL2.h"
 #include "pickers/U_kamoku_SEL.h"
@@ -143,8 +142,8 @@ QList<core::TableField> Tmotocyou::csvFields() {
   return fields;
 }
 
-Tmotocyou::Tmotocyou(aggregation::PeriodChoice& periodDialog, QWidget* parent)
-    : QDialog(parent), periodDialog_(periodDialog) {
+Tmotocyou::Tmotocyou(const core::ReportRequest& request, QWidget* parent)
+    : QDialog(parent), scope_(request.scope) {
   setObjectName(QStringLiteral("motocyou"));
   setWindowTitle(QStringLiteral("勘定元帳"));
   books::state().MotoMode = 0;
@@ -341,7 +340,7 @@ void Tmotocyou::adjustColumnWidth() {
 }
 
 void Tmotocyou::showHead() {
-  const core::Scope scope = periodDialog_.scope();
+  const core::Scope scope = scope_;
   DBEdit1->setText(DM().dspDate(scope.from, 0));
   DBEdit2->setText(DM().dspDate(scope.to, 0));
 }
@@ -364,7 +363,7 @@ void Tmotocyou::keepRows() { query_->readAll(); }
 books::ShownLedger Tmotocyou::shownLedger() {
   books::ShownLedger shown;
   shown.window = this;
-  shown.scope = periodDialog_.scope();
+  shown.scope = scope_;
   shown.newBuilder = [this] { return builder(); };
   shown.holdRows = [this] { keepRows(); };
   shown.makeAgain = [this](int kind) {
@@ -378,7 +377,7 @@ books::ShownLedger Tmotocyou::shownLedger() {
 
 books::LedgerBuilder Tmotocyou::builder() {
   // The scope of the period dialog's last run.
-  books::LedgerBuilder b(books::state(), periodDialog_.scope(), periodDialog_.excludesInternal());
+  books::LedgerBuilder b(books::state(), scope_, scope_.naitori == 1);
   b.beforeLedger = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
   return b;
 }
@@ -467,7 +466,9 @@ void Tmotocyou::Button3Click() {
 
 void Tmotocyou::Button2Click() {
   closeTable();
-  periodDialog_.choosePeriod();
+  if (const std::optional<core::Scope> scope = core::screens().take<core::Scope>(
+          QStringLiteral("Tkikan1B"), core::PeriodRequest{.ledger = true}, this))
+    scope_ = *scope;
   showHead();
   Button1Click();
 }
@@ -531,7 +532,9 @@ void Tmotocyou::recompute() {
   // ran with, input and summary departments alike: a changed amount or a date
   // moved across the period start then counts in the brought-forward and
   // closing balances too, not only in the work journal.
-  periodDialog_.runAgain();
+  if (const std::optional<core::Scope> scope = core::screens().take<core::Scope>(
+          QStringLiteral("Tkikan1B"), core::PeriodRequest{.ledger = true, .again = true}, this))
+    scope_ = *scope;
 }
 
 void Tmotocyou::exportToExcel() {
@@ -603,7 +606,7 @@ void Tmotocyou::Button12Click() {
 }
 
 void Tmotocyou::Button6Click() {
-  TIndex form(periodDialog_.scope(), this);
+  TIndex form(scope_, this);
   form.exec();
 }
 
@@ -612,8 +615,8 @@ void Tmotocyou::Panel8Click() {
   widgets::openHelp(DM().HelpURL);
 }
 
-int books::openLedger(aggregation::PeriodChoice& periodDialog, QWidget* parent) {
-  Tmotocyou screen(periodDialog, parent);
+int books::openLedger(const core::ReportRequest& request, QWidget* parent) {
+  Tmotocyou screen(request, parent);
   screen.setWindowState(screen.windowState() | Qt::WindowMaximized);
   return screen.exec();
 }

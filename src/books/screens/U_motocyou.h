@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "books/LedgerBuilder.h"
+#include "core/Scope.h"
 #include "core/TableCsv.h"
 
 namespace books {
@@ -28,16 +29,17 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 class TLibXGrid;
-namespace aggregation {
-class PeriodChoice;
+namespace core {
+struct ReportRequest;
 }
 
 class Tmotocyou : public QDialog {
   Q_OBJECT
  public:
-  // periodDialog: the program's period dialog of the ledger, whose last run
-  // the screen shows (it must outlive the screen).
-  explicit Tmotocyou(aggregation::PeriodChoice& periodDialog, QWidget* parent = nullptr);
+  // request: the scope of the period dialog's run whose figures the screen
+  // shows; the period change and the run again after a correction take the
+  // scope of the new run.
+  explicit Tmotocyou(const core::ReportRequest& request, QWidget* parent = nullptr);
   ~Tmotocyou() override;
 
   QLineEdit* DBEdit1;     // 自期日
@@ -130,7 +132,7 @@ class Tmotocyou : public QDialog {
   // "全科目…": every account's ledger, the action, then the remembered ledger.
   void allAccounts(const std::function<void()>& action);
 
-  aggregation::PeriodChoice& periodDialog_;
+  core::Scope scope_;
   widgets::StoredRowsModel* query_;
   widgets::FieldModel* fields_;
   widgets::ColumnFit* columnFit_ = nullptr;  // the grid kept within its width
@@ -139,5 +141,5 @@ class Tmotocyou : public QDialog {
 
 namespace books {
 // Shows the ledger screen modally, maximised, and releases it.
-int openLedger(aggregation::PeriodChoice& periodDialog, QWidget* parent);
+int openLedger(const core::ReportRequest& request, QWidget* parent);
 }  // namespace books

@@ -13,7 +13,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "aggregation/PeriodChoice.h"
 #include "books/TrialBalance.h"
 #include "books/screens/TrialBalanceOpen.h"
 #include "books/screens/U_shisanhyou1PForm.h"
@@ -93,8 +92,8 @@ void openList(QSqlQueryModel* query, widgets::FieldModel* fields, TLibXGrid* gri
 
 }  // namespace
 
-Tshisanhyou1::Tshisanhyou1(const aggregation::PeriodChoice& period, QWidget* parent)
-    : QDialog(parent), period_(period) {
+Tshisanhyou1::Tshisanhyou1(const core::ReportRequest& request, QWidget* parent)
+    : QDialog(parent), scope_(request.scope) {
   setObjectName(QStringLiteral("shisanhyou1"));
   setWindowTitle(QStringLiteral("試算表"));
 
@@ -230,14 +229,14 @@ void Tshisanhyou1::showEvent(QShowEvent* event) {
 void Tshisanhyou1::refresh() {
   core::runHandler([this] {
     showHead();
-    books::trialbalance::checkCarryOvers();
+    carryOvers_ = books::trialbalance::checkCarryOvers();
     refreshFooter();
     openLists();
   });
 }
 
 void Tshisanhyou1::showHead() {
-  const core::Scope scope = period_.scope();
+  const core::Scope& scope = scope_;
   DBEdit1->setText(DM().dspDate(scope.from, 0));
   DBEdit2->setText(DM().dspDate(scope.to, 0));
 }
@@ -256,7 +255,8 @@ void Tshisanhyou1::closeLists() {
 void Tshisanhyou1::refreshFooter() {
   const auto f = books::trialbalance::footer(PageControl1->currentIndex() == 0
                                                  ? books::trialbalance::BalanceSheet
-                                                 : books::trialbalance::IncomeStatement);
+                                                 : books::trialbalance::IncomeStatement,
+                                             carryOvers_);
   Label3->setText(f.upperLabel);
   Label4->setText(f.lowerLabel);
   EditEx1->setText(books::trialbalance::footerText(f.upper));
@@ -278,8 +278,11 @@ bool Tshisanhyou1::currentRow(QVariant& flgA, QVariant& flgD, QString& code, QSt
 
 void Tshisanhyou1::Button1Click() {
   closeLists();
-  // The period dialog runs its computation on OK; its result is not read.
-  core::screens().open(QStringLiteral("Tkikan1B"), core::PeriodRequest{}, this);
+  // The period dialog runs its computation on OK: the figures are then those
+  // of its scope.
+  if (const std::optional<core::Scope> scope = core::screens().take<core::Scope>(
+          QStringLiteral("Tkikan1B"), core::PeriodRequest{}, this))
+    scope_ = *scope;
   refresh();
 }
 
@@ -288,7 +291,7 @@ void Tshisanhyou1::Button2Click() {
   QString code, name;
   if (!currentRow(flgA, flgD, code, name)) return;
   {
-    Tshisanhyou2 screen(period_.scope(), this);
+    Tshisanhyou2 screen(scope_, this);
     screen.setAccount(books::trialbalance::subAccountChoice(flgD, code));
     screen.exec();
   }
@@ -301,10 +304,10 @@ void Tshisanhyou1::Button3Click() {
   if (!currentRow(flgA, flgD, code, name)) return;
   if (!books::trialbalance::descriptionAllowed(flgA)) return;
   {
-    Tshisanhyou3 screen(period_.scope(), this);
+    Tshisanhyou3 screen(scope_, this);
     screen.Label1->setText(name);
     screen.setAccount(code);
-    screen.setExcludesInternal(period_.excludesInternal());
+    screen.setExcludesInternal(scope_.naitori == 1);
     screen.exec();
   }
   refresh();
@@ -312,7 +315,7 @@ void Tshisanhyou1::Button3Click() {
 
 void Tshisanhyou1::Button4Click() {
   {
-    Tshisanhyou1PForm form(period_.scope(), this);
+    Tshisanhyou1PForm form(scope_, this);
     form.setStatement(PageControl1->currentIndex());
     form.exec();
   }

@@ -6,6 +6,9 @@
 
 #include <QDialog>
 
+#include "books/TrialBalance.h"
+#include "core/ScreenRequests.h"
+
 namespace widgets {
 class FieldModel;
 }
@@ -19,16 +22,12 @@ class QSqlQueryModel;
 class QTabWidget;
 class TLibXGrid;
 
-namespace aggregation {
-class PeriodChoice;
-}
-
 class Tshisanhyou1 : public QDialog {
   Q_OBJECT
  public:
-  // period: the period dialog whose run computed the figures; its scope is
-  // what the screen shows and prints (it must outlive the screen).
-  explicit Tshisanhyou1(const aggregation::PeriodChoice& period, QWidget* parent = nullptr);
+  // request: the scope of the run that computed the figures, what the screen
+  // shows and prints; the period change takes the scope of the new run.
+  explicit Tshisanhyou1(const core::ReportRequest& request, QWidget* parent = nullptr);
   ~Tshisanhyou1() override;
 
   QLineEdit* DBEdit1;  // period start
@@ -89,5 +88,6 @@ class Tshisanhyou1 : public QDialog {
   widgets::FieldModel* fields1_;
   widgets::FieldModel* fields2_;
   bool shown_ = false;
-  const aggregation::PeriodChoice& period_;
+  books::trialbalance::CarryOvers carryOvers_;  // of the last check
+  core::Scope scope_;
 };

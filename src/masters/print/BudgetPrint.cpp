@@ -335,6 +335,7 @@ void run(const core::OpenDataSet& dataSet, const core::Scope& scope, Statement s
   if (s == Revised) buildRevisedTable(bId, revision);
   report::Report r;
   setUp(r, dataSet, scope, s, o, bId, revision);
+  r.setDepartmentName(scope.department.name);
   report::preview(r, parent);
 }
 

@@ -142,6 +142,7 @@ void run(const core::OpenDataSet& dataSet, const core::Scope& scope, const Optio
          QWidget* parent) {
   report::Report r;
   setUp(r, dataSet, scope, o, bId);
+  r.setDepartmentName(scope.department.name);
   report::preview(r, parent);
 }
 

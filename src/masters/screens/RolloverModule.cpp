@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "aggregation/U_Calc1.h"
 #include "core/TDM.h"
 
 namespace masters {
@@ -31,6 +32,8 @@ void RolloverModule::enterDepartment(int d) {
 void RolloverModule::endYearEnd() { dm_.ShinnendoMode = 0; }
 
 void RolloverModule::setFiscalStart(const QDate& start) { dm_.KaikeiKisyu = start; }
+
+TCalc1& RolloverModule::ledgers() { return calc1(); }
 
 NewYearRollover rolloverOf(TDM& dm) {
   return NewYearRollover(dm.openDataSet(), std::make_unique<RolloverModule>(dm));

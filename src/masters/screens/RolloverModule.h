@@ -19,6 +19,7 @@ class RolloverModule : public NewYearRollover::Module {
   void enterDepartment(int d) override;
   void endYearEnd() override;
   void setFiscalStart(const QDate& start) override;
+  TCalc1& ledgers() override;
 
  private:
   TDM& dm_;

@@ -548,17 +548,27 @@ void Tkamoku::cancelEdits() {
   updatePanel();
 }
 
+namespace {
+
+// Previews a chart list printed for the current department.
+void previewForDepartment(report::Report& r, QWidget* parent) {
+  r.setDepartmentName(hasDM() ? DM().CurBumonName : QString());
+  r.preview(parent);
+}
+
+}  // namespace
+
 void Tkamoku::printAccounts() {
   auto* b = findChild<QPushButton*>(QStringLiteral("BtnPrintKamoku"));
   b->setEnabled(false);
   const auto enable = qScopeGuard([b] { b->setEnabled(true); });
   if (!post()) return;
-  masters::accountList(chart_->connection())->preview(this);
+  previewForDepartment(*masters::accountList(chart_->connection()), this);
 }
 
 void Tkamoku::printSubAccounts() {
   if (!post()) return;
-  masters::subAccountList(chart_->connection())->preview(this);
+  previewForDepartment(*masters::subAccountList(chart_->connection()), this);
 }
 
 void Tkamoku::subAccountButton() {

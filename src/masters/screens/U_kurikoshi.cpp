@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 
 #include "aggregation/U_Calc5.h"
-#include "core/DepartmentScope.h"
 #include "core/Handled.h"
 #include "core/ScreenTitle.h"
 #include "core/SilentAbort.h"
@@ -21,6 +20,7 @@
 #include "core/WaitCursor.h"
 #include "core/WriteFailure.h"
 #include "core/tables/AAA_BUMON.h"
+#include "corescreens/DepartmentScope.h"
 #include "masters/screens/BalanceGrid.h"
 #include "masters/screens/U_kurikoshi2.h"
 #include "masters/screens/U_kurikoshiPForm.h"

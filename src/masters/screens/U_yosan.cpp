@@ -14,7 +14,6 @@
 
 #include "aggregation/U_Calc5.h"
 #include "core/DepartmentCheck.h"
-#include "core/DepartmentScope.h"
 #include "core/Handled.h"
 #include "core/ScreenTitle.h"
 #include "core/TDM.h"
@@ -24,6 +23,7 @@
 #include "core/WriteFailure.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/WWW_head.h"
+#include "corescreens/DepartmentScope.h"
 #include "masters/screens/U_yosanPForm.h"
 #include "masters/screens/U_yosanPForm2.h"
 #include "platform/db/Db.h"

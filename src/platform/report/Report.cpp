@@ -162,7 +162,8 @@ bool Report::prepare() {
   if (documentName_.isEmpty()) {
     // Named by the host after the title; a report without one is a "帳票".
     const QString title = prepared_.titleText();
-    prepared_.documentName = host().documentName(title.isEmpty() ? QStringLiteral("帳票") : title);
+    prepared_.documentName =
+        host().documentName(title.isEmpty() ? QStringLiteral("帳票") : title, departmentName_);
   } else {
     prepared_.documentName = documentName_;
   }

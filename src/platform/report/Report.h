@@ -78,6 +78,10 @@ class Report {
   // makes it from the report's title (its first "memoTitle" text).
   void setDocumentName(const QString& name) { documentName_ = name; }
   QString documentName() const { return documentName_; }
+  // The department the report is printed for, which the host's name of a
+  // report without a document name includes; empty: none.
+  void setDepartmentName(const QString& name) { departmentName_ = name; }
+  QString departmentName() const { return departmentName_; }
 
   // While preparing: the page being filled, from 1.
   int pageNumber() const;
@@ -117,6 +121,7 @@ class Report {
   int parts_ = 1;
   std::function<void(int part)> beforePart_;
   QString documentName_;
+  QString departmentName_;
 };
 
 // Every print shows its report through preview(): the modal preview window,

@@ -21,7 +21,7 @@ void Host::progressStart(const QString&, int) {}
 void Host::progressStep(int) {}
 void Host::progressEnd() {}
 
-QString Host::documentName(const QString& title) { return title; }
+QString Host::documentName(const QString& title, const QString&) { return title; }
 std::optional<double> Host::previewZoom() { return zoomKept; }
 void Host::setPreviewZoom(double zoom) { zoomKept = zoom; }
 QString Host::exportFolder() { return folderKept; }

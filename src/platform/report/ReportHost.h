@@ -22,8 +22,9 @@ class Host {
   virtual void progressStep(int position);
   virtual void progressEnd();
   // The file name (no extension) proposed for a report titled `title` whose
-  // print module named none; the default: the title.
-  virtual QString documentName(const QString& title);
+  // print module named none, made for `department` (the report's
+  // setDepartmentName; empty: none); the default: the title.
+  virtual QString documentName(const QString& title, const QString& department);
   // The zoom the user last chose in a preview (ReportPreview's zoom values).
   virtual std::optional<double> previewZoom();
   virtual void setPreviewZoom(double zoom);

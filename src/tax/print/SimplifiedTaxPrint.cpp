@@ -81,9 +81,10 @@ void setUp(report::Report& r, Form form, const core::OpenDataSet& dataSet, const
 }
 
 void run(Form form, const core::OpenDataSet& dataSet, const QDate& from, const QDate& to,
-         QWidget* parent) {
+         const QString& department, QWidget* parent) {
   report::Report r;
   setUp(r, form, dataSet, from, to);
+  r.setDepartmentName(department);
   report::preview(r, parent);
 }
 

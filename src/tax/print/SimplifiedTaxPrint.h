@@ -38,7 +38,9 @@ void setUp(report::Report& r, Form form, const core::OpenDataSet& dataSet, const
            const QDate& to);
 
 // Sets up the form and previews it modally. Tests replace the preview.
+// department: the current department's name, which the file name an export
+// proposes includes.
 void run(Form form, const core::OpenDataSet& dataSet, const QDate& from, const QDate& to,
-         QWidget* parent);
+         const QString& department, QWidget* parent);
 
 }  // namespace tax::simplifiedtaxprint

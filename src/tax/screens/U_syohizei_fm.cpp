@@ -567,6 +567,7 @@ namespace {
 // The title and the period of the run shown.
 void setHead(report::Report& r, const QString& title, const core::RunPeriodRequest& run) {
   setReportHead(r, title, DM().openDataSet(), run.from, run.to);
+  r.setDepartmentName(DM().CurBumonName);
 }
 
 }  // namespace

@@ -50,9 +50,11 @@ void setUp(report::Report& r, const CashBook& book, const CashBook::Figures& fig
   r.text(QStringLiteral("memoBalance")).setText(figureText(figures.balance));
 }
 
-void run(const CashBook& book, const CashBook::Figures& figures, QWidget* parent) {
+void run(const CashBook& book, const CashBook::Figures& figures, const QString& department,
+         QWidget* parent) {
   report::Report r;
   setUp(r, book, figures);
+  r.setDepartmentName(department);
   report::preview(r, parent);
 }
 

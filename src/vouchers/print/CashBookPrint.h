@@ -19,7 +19,9 @@ QString figureText(qint64 yen);
 QString title(const CashBook& book);
 // Loads the template and fills it from the book and its figures.
 void setUp(report::Report& r, const CashBook& book, const CashBook::Figures& figures);
-// setUp, then the preview (or the previewer that tests set).
-void run(const CashBook& book, const CashBook::Figures& figures, QWidget* parent);
+// setUp, then the preview (or the previewer that tests set); department: the
+// current department's name, which the file name an export proposes includes.
+void run(const CashBook& book, const CashBook::Figures& figures, const QString& department,
+         QWidget* parent);
 
 }  // namespace vouchers::cashbookprint

@@ -194,6 +194,7 @@ int run(const core::OpenDataSet& dataSet, const Request& request, QWidget* paren
   initDayBookForms();
   report::Report r(templatePath());
   setUp(r, dataSet, request, rows);
+  r.setDepartmentName(request.reportDepartment);
   report::preview(r, parent);
   return rows.rowCount();
 }

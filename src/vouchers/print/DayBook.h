@@ -59,6 +59,9 @@ struct Request {
   int department = 0;
   // "自動按分" is offered (a summary department or the total was chosen).
   bool apportionOffered = false;
+  // The current department's name, which the file name an export proposes
+  // includes.
+  QString reportDepartment;
 };
 
 // The report's lines for a request, from the journal as it stands (the work

@@ -20,10 +20,11 @@ void setUp(report::Report& r, JournalSearch::Order order) {
   set.setAmountField(QStringLiteral("Rkingaku"));
 }
 
-void run(JournalSearch::Order order, QWidget* parent) {
+void run(JournalSearch::Order order, const QString& department, QWidget* parent) {
   initSearchReports();
   report::Report r(QStringLiteral(":/vouchers/reports/TInput3.frxReport1.xml"));
   setUp(r, order);
+  r.setDepartmentName(department);
   report::preview(r, parent);
 }
 

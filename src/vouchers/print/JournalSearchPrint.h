@@ -16,6 +16,8 @@ namespace vouchers::journalsearchprint {
 // Loads the template and binds the rows of wdenpyo in this order.
 void setUp(report::Report& r, JournalSearch::Order order);
 // Sets up the print and previews it modally.
-void run(JournalSearch::Order order, QWidget* parent);
+// department: the current department's name, which the file name an export
+// proposes includes.
+void run(JournalSearch::Order order, const QString& department, QWidget* parent);
 
 }  // namespace vouchers::journalsearchprint

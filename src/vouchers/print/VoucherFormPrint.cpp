@@ -260,6 +260,7 @@ int run(const core::OpenDataSet& dataSet, const Request& request, QWidget* paren
   initVoucherForms();
   report::Report r(templatePath(o.layout));
   setUp(r, request, dataSet);
+  r.setDepartmentName(request.reportDepartment);
   report::preview(r, parent);
   return rows;
 }

@@ -62,6 +62,9 @@ struct Request {
   QString departmentText;
   // "自動按分表示" is offered for this department (summary or apportionment).
   bool apportionOffered = false;
+  // The current department's name, which the file name an export proposes
+  // includes.
+  QString reportDepartment;
 };
 
 // "実　　行": stores P10 (not for a view-only login), writes the period into

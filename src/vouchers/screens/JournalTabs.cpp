@@ -805,7 +805,7 @@ void JournalSearchPanel::clearPending() {
 
 void JournalSearchPanel::print() {
   if (!search_.hasResult()) return;
-  vouchers::journalsearchprint::run(order(), this);
+  vouchers::journalsearchprint::run(order(), DM().CurBumonName, this);
 }
 
 // =================================================================== check

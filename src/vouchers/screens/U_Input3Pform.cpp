@@ -267,6 +267,7 @@ void TInput3Pform::execute() {
     request.department = department_;
     request.departmentText = departmentText_;
     request.apportionOffered = apportionOffered_;
+    request.reportDepartment = DM().CurBumonName;
     vouchers::voucherprint::run(DM().openDataSet(), request, this);
   });
 }

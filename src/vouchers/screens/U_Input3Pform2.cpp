@@ -166,6 +166,7 @@ void TInput3Pform2::execute() {
     request.mode = mode_;
     request.department = department_;
     request.apportionOffered = apportionOffered_;
+    request.reportDepartment = DM().CurBumonName;
     vouchers::daybook::run(DM().openDataSet(), request, this);
   });
 }

@@ -19,7 +19,6 @@
 
 #include "core/AmountLimit.h"
 #include "core/DepartmentCheck.h"
-#include "core/DepartmentScope.h"
 #include "core/ScreenRegistry.h"
 #include "core/ScreenRequests.h"
 #include "core/ScreenTitle.h"
@@ -29,6 +28,7 @@
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_kamoku.h"
 #include "core/tables/WWW_hojokamoku.h"
+#include "corescreens/DepartmentScope.h"
 #include "pickers/PickerTable.h"
 #include "pickers/U_hojo_SEL.h"
 #include "pickers/U_kamoku_SEL.h"
@@ -689,7 +689,7 @@ void Tinput4::print() {
   const std::optional<CashBook::Figures> f = book_.recalc(DM().openDataSet());
   if (!f) return;
   showFigures(*f);
-  vouchers::cashbookprint::run(book_, *f, this);
+  vouchers::cashbookprint::run(book_, *f, DM().CurBumonName, this);
 }
 
 void Tinput4::excel() { DBGridToExcel(grid_); }

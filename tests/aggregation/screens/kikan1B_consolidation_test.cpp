@@ -37,7 +37,7 @@ TEST_F(Kikan1BConsolidation, SummaryRunEliminatesTransfer) {
   selectDepartment(0, false);
   dm().writeRegist(Tkikan1B::kRegistId, {{"P3", 1}});
 
-  aggregation::ModuleSteps steps;
+  aggregation::ModuleSteps steps(calc1(), calc5());
   Tkikan1B dlg(steps);
   dlg.show();
   QTest::mouseClick(dlg.findChild<QPushButton*>("Button1"), Qt::LeftButton);

@@ -176,7 +176,7 @@ TEST_F(Kikan1BTest, SummaryDepartmentRunsEliminationByOption) {
     run();
     EXPECT_EQ(steps_.calls, c.calls);
     EXPECT_EQ(dlg_.excludesInternal(), c.P3 == 1);
-    EXPECT_EQ(steps_.departmentSeen, 7);
+    EXPECT_EQ(steps_.departmentSeen, 0);
     EXPECT_EQ(DM().CurBumonCode, 0);
     EXPECT_EQ(DM().CurBumonStr, "0");
     EXPECT_EQ(find<QProgressBar>("ProgressBar1")->maximum(), 6);

@@ -139,7 +139,7 @@ TEST_F(PeriodDialogsTest, StatementsRun) {
     EXPECT_EQ(kikan_.result(), 1);
     EXPECT_FALSE(kikan_.isVisible());
     EXPECT_EQ(steps_.calls, c.calls);
-    EXPECT_EQ(steps_.departmentSeen, 7);
+    EXPECT_EQ(steps_.departmentSeen, c.mode == 1 ? 3 : 0);
     EXPECT_EQ(DM().CurBumonCode, c.mode == 1 ? 3 : 0);
     EXPECT_EQ(DM().CurBumonStr, c.mode == 1 ? "3" : "0");
     EXPECT_EQ(DM().SeiriMode, 1);

@@ -38,8 +38,8 @@ class StatementsMonthlyRun : public AggTest {
 
   ScriptedUi ui_;
   TCalc3 calc3_;
-  aggregation::ModuleSteps steps_;
-  aggregation::ModuleStatementSteps statementSteps_;
+  aggregation::ModuleSteps steps_{calc1(), calc5()};
+  aggregation::ModuleStatementSteps statementSteps_{calc3_, calc5()};
 };
 
 TEST_F(StatementsMonthlyRun, StatementsDialogBuildsTheNetAssetsStatements) {

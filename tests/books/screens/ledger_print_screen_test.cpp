@@ -77,7 +77,7 @@ class LedgerPrintScreenTest : public ::testing::Test {
   }
 
   std::unique_ptr<Tmotocyou> openOnCash() {
-    auto screen = std::make_unique<Tmotocyou>(*year_->kikan());
+    auto screen = std::make_unique<Tmotocyou>(year_->request());
     ledgeryear::pickAccount(kCash);
     screen->show();
     EXPECT_EQ(books::state().MotoCode, kCash);

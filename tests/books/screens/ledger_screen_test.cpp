@@ -72,7 +72,7 @@ class LedgerScreenTest : public ::testing::TestWithParam<int> {
 
   // The screen shown on the cash account's ledger.
   std::unique_ptr<Tmotocyou> openOnCash() {
-    auto screen = std::make_unique<Tmotocyou>(*year_->kikan());
+    auto screen = std::make_unique<Tmotocyou>(year_->request());
     pickAccount(kCash);
     screen->show();
     EXPECT_EQ(books::state().MotoCode, kCash);

@@ -134,11 +134,15 @@ TEST_P(TrialBalanceE2ETest, ScreenShowsTheComputedTrialBalance) {
   ScriptedUi ui;
   const QDate K(2024, 4, 1), E(2025, 3, 31), S(2024, 10, 1);
   ASSERT_EQ(runPeriod(K, E), Tkikan1B::kResultOk);
-  core::screens().add<core::PeriodRequest>(
+  core::screens().addReturning<core::PeriodRequest, core::Scope>(
       QStringLiteral("Tkikan1B"),
-      [&](const core::PeriodRequest&, QWidget*) { return runPeriod(S, E); });
+      [&](const core::PeriodRequest&, std::optional<core::Scope>& scope, QWidget*) {
+        const int result = runPeriod(S, E);
+        scope = kikan_->completed();
+        return result;
+      });
 
-  Tshisanhyou1 screen(*kikan_);
+  Tshisanhyou1 screen(core::ReportRequest{kikan_->scope()});
   screen.show();
   EXPECT_TRUE(ui.texts().isEmpty());  // the two carry-overs agree
   auto* grid1 = screen.findChild<TLibXGrid*>(QStringLiteral("LibXGrid1"));

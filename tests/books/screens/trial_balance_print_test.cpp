@@ -337,8 +337,7 @@ TEST_F(TrialBalancePrintTest, PeriodDepartmentAndTitleComeFromTheScopeAndTheData
 
 TEST_F(TrialBalancePrintTest, TrialBalanceScreenOpensTheFormOnItsActiveTab) {
   smallChart();
-  support::PrintedPeriod period;
-  Tshisanhyou1 screen(period);
+  Tshisanhyou1 screen(support::printedRequest());
   screen.show();
   screen.PageControl1->setCurrentIndex(1);
   ui.clear();

@@ -52,8 +52,8 @@ class TrialBalanceTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(TrialBalanceTest, FooterSumsThePostingRowsPerSide) {
-  books::trialbalance::checkCarryOvers();
-  const auto bs = books::trialbalance::footer(books::trialbalance::BalanceSheet);
+  const auto carryOvers = books::trialbalance::checkCarryOvers();
+  const auto bs = books::trialbalance::footer(books::trialbalance::BalanceSheet, carryOvers);
   EXPECT_EQ(bs.upperLabel, QStringLiteral("借方合計"));
   EXPECT_EQ(bs.lowerLabel, QStringLiteral("貸方合計"));
   // Level row 11000 (4,000) is not a posting row and is left out.
@@ -61,12 +61,12 @@ TEST_F(TrialBalanceTest, FooterSumsThePostingRowsPerSide) {
   EXPECT_EQ(bs.lower, 4000 * 10000);
   setClosing(QStringLiteral("21100"), 1234567);
   EXPECT_EQ(books::trialbalance::footerText(
-                books::trialbalance::footer(books::trialbalance::BalanceSheet).lower),
+                books::trialbalance::footer(books::trialbalance::BalanceSheet, carryOvers).lower),
             QStringLiteral("1,237,567"));
   EXPECT_EQ(books::trialbalance::footerText(0), QStringLiteral("0"));
   EXPECT_EQ(books::trialbalance::footerText(-15000), QStringLiteral("-1.5"));
 
-  const auto pl = books::trialbalance::footer(books::trialbalance::IncomeStatement);
+  const auto pl = books::trialbalance::footer(books::trialbalance::IncomeStatement, carryOvers);
   EXPECT_EQ(pl.upperLabel, QStringLiteral("次年度繰越収支差額（B/S）"));
   EXPECT_EQ(pl.lowerLabel, QStringLiteral("次年度繰越収支差額（P/L）"));
   EXPECT_EQ(pl.upper, 3000 * 10000);
@@ -140,9 +140,7 @@ TEST_F(TrialBalanceTest, ScreenShowsBothTabsFooterAndWarnings) {
                                              return 1;
                                            });
 
-  support::PrintedPeriod period;
-
-  Tshisanhyou1 screen(period);
+  Tshisanhyou1 screen(support::printedRequest());
   screen.show();
   EXPECT_EQ(ui.texts(),
             QStringList{QStringLiteral("画面下部の金額が一致していませんので、調べてください。")});
@@ -210,9 +208,7 @@ TEST_F(TrialBalanceTest, DrillDownsOpenTheTotalsOfTheCurrentRow) {
   addLine({1, 1, 1, QDate(2024, 5, 1), QStringLiteral("11100"), QStringLiteral("51000"), 700,
            QStringLiteral("組合費／4月")});
 
-  support::PrintedPeriod period;
-
-  Tshisanhyou1 screen(period);
+  Tshisanhyou1 screen(support::printedRequest());
   screen.show();
   auto* grid1 = screen.findChild<TLibXGrid*>(QStringLiteral("LibXGrid1"));
 
@@ -272,8 +268,7 @@ TEST_F(TrialBalanceTest, SpreadsheetHandOverOfTheActiveTab) {
     opened << url;
     return true;
   });
-  support::PrintedPeriod period;
-  Tshisanhyou1 screen(period);
+  Tshisanhyou1 screen(support::printedRequest());
   screen.show();
   screen.PageControl1->setCurrentIndex(1);
 
@@ -299,8 +294,7 @@ TEST_F(TrialBalanceTest, ManualOpensItsAddress) {
     opened << url;
     return true;
   });
-  support::PrintedPeriod period;
-  Tshisanhyou1 screen(period);
+  Tshisanhyou1 screen(support::printedRequest());
   screen.Button6->click();
   ASSERT_EQ(opened.size(), 1);
   EXPECT_EQ(opened.first().toString(), books::trialbalance::manualAddress());

@@ -155,7 +155,7 @@ TEST_F(JournalTabsScreenTest, SearchReportSuppressesRepeatedDatesAndNumbers) {
   c.to = QDate(2027, 3, 31);
   ASSERT_TRUE(search.run(c, core::Access()));
   report::setPreviewer([](report::Report&, QWidget*) {});
-  vouchers::journalsearchprint::run(vouchers::JournalSearch::Order::Number,
+  vouchers::journalsearchprint::run(vouchers::JournalSearch::Order::Number, QString(),
                                     nullptr);  // loads the resources
   report::setPreviewer({});
   report::Report r(QStringLiteral(":/vouchers/reports/TInput3.frxReport1.xml"));

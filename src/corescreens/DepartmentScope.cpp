@@ -1,4 +1,4 @@
-#include "core/DepartmentScope.h"
+#include "corescreens/DepartmentScope.h"
 
 #include <QSqlRecord>
 
