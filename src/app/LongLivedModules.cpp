@@ -32,7 +32,7 @@ LongLivedModules::LongLivedModules(Tmain& mainWindow)
       calc5_(std::make_unique<TCalc5>()),
       steps_(std::make_unique<aggregation::ModuleSteps>()),
       statementSteps_(std::make_unique<aggregation::ModuleStatementSteps>()),
-      breakdownSteps_(std::make_unique<aggregation::ModuleBreakdownSteps>()),
+      breakdownSteps_(std::make_unique<aggregation::ModuleBreakdownSteps>(*calc1_, *calc5_)),
       gaugeView_(std::make_unique<TGaugeView>()),
       kikan1B_(new Tkikan1B(*steps_, &mainWindow)),
       kikan_(new Tkikan(*steps_, *statementSteps_, &mainWindow)),

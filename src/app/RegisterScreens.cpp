@@ -21,7 +21,8 @@ void registerScreens(LongLivedModules& modules) {
   books::registerScreens(r, {.ledger = modules.kikan1B(),
                              .statements = modules.kikan(),
                              .monthly = modules.kikanD(),
-                             .breakdown = modules.kikan3C()});
+                             .breakdown = modules.kikan3C(),
+                             .breakdownColumns = modules.kikan3C()});
   tax::registerScreens(r);
 }
 

@@ -1,5 +1,6 @@
 #include "books/screens/Registration.h"
 
+#include "aggregation/BreakdownOfRun.h"
 #include "aggregation/PeriodChoice.h"
 #include "books/screens/TrialBalanceOpen.h"
 #include "books/screens/U_bumonbetu.h"
@@ -16,6 +17,7 @@ void registerScreens(core::ScreenRegistry& r, const PeriodDialogs& periods) {
   aggregation::PeriodChoice& statements = periods.statements;
   aggregation::PeriodChoice& monthly = periods.monthly;
   aggregation::PeriodChoice& breakdown = periods.breakdown;
+  aggregation::BreakdownOfRun& breakdownColumns = periods.breakdownColumns;
   r.add(QStringLiteral("Tmotocyou"),
         [&ledger](QWidget* parent) { return openLedger(ledger, parent); });
   r.add(QStringLiteral("Tshisanhyou1"),
@@ -24,8 +26,9 @@ void registerScreens(core::ScreenRegistry& r, const PeriodDialogs& periods) {
         [&monthly](QWidget* parent) { return openMonthlyTotals(monthly.scope(), parent); });
   r.add(QStringLiteral("Tkessansyo1"),
         [&statements](QWidget* parent) { return openStatements(statements.scope(), parent); });
-  r.add(QStringLiteral("Tbumonbetu"),
-        [&breakdown](QWidget* parent) { return openBreakdown(breakdown.scope(), parent); });
+  r.add(QStringLiteral("Tbumonbetu"), [&breakdown, &breakdownColumns](QWidget* parent) {
+    return openBreakdown(breakdown.scope(), breakdownColumns.columns(), parent);
+  });
 }
 
 }  // namespace books

@@ -5,8 +5,9 @@
 // must outlive the registration.
 
 namespace aggregation {
+class BreakdownOfRun;
 class PeriodChoice;
-}
+}  // namespace aggregation
 
 namespace core {
 class ScreenRegistry;
@@ -19,6 +20,8 @@ struct PeriodDialogs {
   aggregation::PeriodChoice& statements;  // Tkikan
   aggregation::PeriodChoice& monthly;     // TkikanD
   aggregation::PeriodChoice& breakdown;   // Tkikan3C
+  // Tkikan3C: the columns of the breakdown table of its last run.
+  aggregation::BreakdownOfRun& breakdownColumns;
 };
 
 void registerScreens(core::ScreenRegistry& registry, const PeriodDialogs& periods);
