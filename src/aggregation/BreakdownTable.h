@@ -54,6 +54,14 @@ struct Columns {
   int kei() const { return UtiwakeCount + 1; }
 };
 
+// What a breakdown build hands on to the screen and the print that show the
+// table it built: the column map and captions, and the money field names of
+// `utiwake` in column order.
+struct BreakdownColumns {
+  Columns map;
+  QStringList moneyFields;
+};
+
 struct Row {
   QString code;
   QString name;  // 科目名

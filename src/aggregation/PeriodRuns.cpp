@@ -90,13 +90,16 @@ void PeriodRuns::monthly(const core::Scope& scope, const QDate& Kdate, Aggregati
   statementSteps.tukibetuCreateTB2(S, E, Kdate);
 }
 
-void PeriodRuns::breakdown(const core::Scope& scope, int naitoriMode, int RG3,
-                           BreakdownSteps& steps, RunProgress& progress, RunProgress& lines) {
+BreakdownColumns PeriodRuns::breakdown(const core::Scope& scope, int naitoriMode, int RG3,
+                                       BreakdownSteps& steps, RunProgress& progress,
+                                       RunProgress& lines) {
   RunScope department(progress);
   progress.start(6);
   progress.step(1);
-  QDate S, E;
-  AggregationRun::writePeriod(scope.from, scope.to, &S, &E);
+  // The print head shows the period; the figures are computed for the scope's.
+  AggregationRun::writePeriod(scope.from, scope.to, nullptr, nullptr);
+  const QDate& S = scope.from;
+  const QDate& E = scope.to;
   const QDate K = db::dateFromSql(core::printHead().value(QStringLiteral("会計期首")));
 
   steps.makeDenpyou(scope);
@@ -104,7 +107,7 @@ void PeriodRuns::breakdown(const core::Scope& scope, int naitoriMode, int RG3,
   // overflow of a sum among them) leaves the breakdown as it was.
   db::Transaction breakdownTable(db::WWW);
   progress.step(2);
-  steps.utiwakeCreateTable(scope, naitoriMode, RG3, true);
+  BreakdownColumns columns = steps.utiwakeCreateTable(scope, naitoriMode, RG3, true);
   progress.step(3);
   steps.utiwakeCalc1(scope, naitoriMode, K, S, E, true, lines);
   progress.step(4);
@@ -114,6 +117,7 @@ void PeriodRuns::breakdown(const core::Scope& scope, int naitoriMode, int RG3,
   progress.step(6);
   steps.utiwakeZero();
   breakdownTable.commit();
+  return columns;
 }
 
 }  // namespace aggregation

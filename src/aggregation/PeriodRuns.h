@@ -7,6 +7,8 @@
 
 #include <QDate>
 
+#include "aggregation/BreakdownTable.h"
+
 namespace core {
 struct Scope;
 }
@@ -40,9 +42,12 @@ class PeriodRuns {
   // utiwakeCreateTable(RG3, true), utiwakeCalc1(K, S, E, true), utiwakeCalc2,
   // utiwakeCalc3, utiwakeZero; K is the fiscal-year start of the print head,
   // naitoriMode the data set's marking of internal transactions. lines is the
-  // progress of the posting over the journal lines.
-  static void breakdown(const core::Scope& scope, int naitoriMode, int RG3, BreakdownSteps& steps,
-                        RunProgress& progress, RunProgress& lines);
+  // progress of the posting over the journal lines. The period written is
+  // the scope's, and the figures are computed for it. Returns the columns of
+  // the table built, for the screen and the print that show it.
+  static BreakdownColumns breakdown(const core::Scope& scope, int naitoriMode, int RG3,
+                                    BreakdownSteps& steps, RunProgress& progress,
+                                    RunProgress& lines);
 };
 
 }  // namespace aggregation

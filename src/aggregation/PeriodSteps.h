@@ -11,6 +11,8 @@
 
 #include <QDate>
 
+#include "aggregation/BreakdownTable.h"
+
 namespace core {
 struct Scope;
 }
@@ -36,9 +38,10 @@ class BreakdownSteps {
   virtual void makeDenpyou(const core::Scope& scope) = 0;
   // The breakdown table: RG3 the amount basis (0 balance at the period end,
   // 1 movements of the period), naitoriF the internal-transaction elimination,
-  // naitoriMode the data set's marking of internal transactions.
-  virtual void utiwakeCreateTable(const core::Scope& scope, int naitoriMode, int RG3,
-                                  bool naitoriF) = 0;
+  // naitoriMode the data set's marking of internal transactions. Returns the
+  // table's columns.
+  virtual BreakdownColumns utiwakeCreateTable(const core::Scope& scope, int naitoriMode, int RG3,
+                                              bool naitoriF) = 0;
   // The posting of the work journal; lines shows its progress over the lines.
   virtual void utiwakeCalc1(const core::Scope& scope, int naitoriMode, const QDate& Kdate,
                             const QDate& Sdate, const QDate& Edate, bool naitoriF,

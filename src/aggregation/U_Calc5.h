@@ -66,9 +66,12 @@ class TCalc5 {
   // loads the opening balances (RG3 = 0), the budgets and, with naitoriF and
   // naitoriMode (the data set's marking mode) < 2, the opening elimination of
   // the inter-division accounts at the level of the scope's department.
-  // The rows and amounts are one transaction. Throws db::DbError, or
-  // std::runtime_error when a chosen department's code lies outside 0 … 100.
-  void utiwakeCreateTable(const core::Scope& scope, int naitoriMode, int RG3, bool naitoriF);
+  // The rows and amounts are one transaction. Returns the columns of the
+  // table, which the later steps of the same build work on. Throws
+  // db::DbError, or std::runtime_error when a chosen department's code lies
+  // outside 0 … 100.
+  aggregation::BreakdownColumns utiwakeCreateTable(const core::Scope& scope, int naitoriMode,
+                                                   int RG3, bool naitoriF);
   // The money column of department B_ID, −1 when it has none.
   int Bpoint(int B_ID) const { return utiwake_.point(B_ID); }
   int Bpoint2(int B_ID) const { return utiwake_.point(B_ID); }
@@ -95,12 +98,8 @@ class TCalc5 {
   // Empty amounts become 0; heading rows are emptied.
   void utiwakeZero();
 
-  // The column map and captions of the last build.
-  const aggregation::Columns& utiwakeColumns() const { return utiwake_; }
-  // The money field names of `utiwake` in column order.
-  const QStringList& utiwakeMoneyFields() const { return utiwakeMoney_; }
-
  private:
+  // The columns of the build the later steps work on.
   aggregation::Columns utiwake_;
   QStringList utiwakeMoney_;
   int utiwakeRG3_ = 0;  // the choice of amounts of the last build

@@ -191,7 +191,8 @@ void eliminateOpenings(std::vector<Row>& rows, size_t A, const aggregation::Colu
 
 }  // namespace
 
-void TCalc5::utiwakeCreateTable(const core::Scope& scope, int naitoriMode, int RG3, bool naitoriF) {
+aggregation::BreakdownColumns TCalc5::utiwakeCreateTable(const core::Scope& scope, int naitoriMode,
+                                                         int RG3, bool naitoriF) {
   // Every slot is cleared, department 100 and the count slot included.
   utiwake_ = aggregation::Columns();
   utiwakeRG3_ = RG3;
@@ -224,6 +225,7 @@ void TCalc5::utiwakeCreateTable(const core::Scope& scope, int naitoriMode, int R
   db::Transaction tx(db::WWW);
   aggregation::save(utiwakeMoney_, rows);
   tx.commit();
+  return {utiwake_, utiwakeMoney_};
 }
 
 namespace {

@@ -32,7 +32,7 @@ LongLivedModules::LongLivedModules(Tmain& mainWindow)
       calc5_(std::make_unique<TCalc5>()),
       steps_(std::make_unique<aggregation::ModuleSteps>(*calc1_, *calc5_)),
       statementSteps_(std::make_unique<aggregation::ModuleStatementSteps>(*calc3_, *calc5_)),
-      breakdownSteps_(std::make_unique<aggregation::ModuleBreakdownSteps>()),
+      breakdownSteps_(std::make_unique<aggregation::ModuleBreakdownSteps>(*calc1_, *calc5_)),
       gaugeView_(std::make_unique<TGaugeView>()),
       kikan1B_(new Tkikan1B(*steps_, &mainWindow)),
       kikan_(new Tkikan(*steps_, *statementSteps_, &mainWindow)),

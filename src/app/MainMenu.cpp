@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "aggregation/BreakdownRun.h"
 #include "core/DataFolder.h"
 #include "core/DataSetOpen.h"
 #include "core/Download.h"
@@ -574,7 +575,14 @@ void MainMenu::BumonbetuClick() {
         QStringLiteral("ここは集計部門ではありませんので内訳表は選択できません。"));
     return;
   }
-  report(QStringLiteral("Tkikan3C"), QStringLiteral("Tbumonbetu"));
+  // The breakdown's period dialog hands back the columns of its table with
+  // the scope.
+  if (!departmentCheck(false)) return;
+  const std::optional<aggregation::BreakdownRun> run =
+      core::screens().take<aggregation::BreakdownRun>(QStringLiteral("Tkikan3C"),
+                                                      view_.screenParent());
+  if (!run) return;
+  core::screens().open(QStringLiteral("Tbumonbetu"), *run, view_.screenParent());
   restoreCurrentDirectory();
 }
 

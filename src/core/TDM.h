@@ -203,14 +203,6 @@ class TDM : public QObject {
 
   QString SelLcode, SelRcode, SelLHcode, SelRHcode, SelLkamoku, SelRkamoku, SelTekiyou;
 
-  // Department columns of the breakdown: captions and levels of the columns
-  // (up to 101 departments plus the three closing columns) and the column of
-  // each department code 0..100 (slot 101: the number of money columns).
-  std::array<QString, 104> UtiwakeCaption;
-  int UtiwakeCount = 0;
-  std::array<int, 104> UtiwakeLevel{};
-  std::array<int, 102> UtiwakeColumn{};
-
   int Flg999Print = 1;
   int SumMode = 1;
   int SumForwardF = 0;

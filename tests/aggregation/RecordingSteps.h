@@ -59,11 +59,12 @@ class RecordingSteps : public aggregation::AggregationSteps,
     hit(QString("tukibetuCreateTB2(%1)").arg(dates(S, E, K)));
   }
 
-  void utiwakeCreateTable(const core::Scope& scope, int naitoriMode, int RG3,
-                          bool naitoriF) override {
+  aggregation::BreakdownColumns utiwakeCreateTable(const core::Scope& scope, int naitoriMode,
+                                                   int RG3, bool naitoriF) override {
     scopeSeen = scope;
     naitoriModeSeen = naitoriMode;
     hit(QString("utiwakeCreateTable(%1,%2)").arg(RG3).arg(naitoriF));
+    return {};
   }
   void utiwakeCalc1(const core::Scope& scope, int naitoriMode, const QDate& K, const QDate& S,
                     const QDate& E, bool naitoriF, aggregation::RunProgress& lines) override {

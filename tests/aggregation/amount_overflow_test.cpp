@@ -78,8 +78,8 @@ class AmountOverflowTest : public AggTest {
 
   bool breakdown() {
     selectDepartment(0, false);
-    return core::runHandler([] {
-      aggregation::ModuleBreakdownSteps steps;
+    return core::runHandler([this] {
+      aggregation::ModuleBreakdownSteps steps(calc1_, calc5_);
       NoProgress progress, lines;
       aggregation::PeriodRuns::breakdown(periodRunScope(K, E), DM().NaitoriMode, 0, steps, progress,
                                          lines);

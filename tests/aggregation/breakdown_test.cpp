@@ -112,7 +112,9 @@ class BreakdownTest : public ::testing::Test {
     return db::scalar(db::WWW, QStringLiteral("SELECT COUNT(*) FROM \"utiwake\" WHERE ") + where)
         .toInt();
   }
-  void build(int RG3 = 0) { calc5_.utiwakeCreateTable(moduleScope(), DM().NaitoriMode, RG3, true); }
+  void build(int RG3 = 0) {
+    columns_ = calc5_.utiwakeCreateTable(moduleScope(), DM().NaitoriMode, RG3, true);
+  }
   void post(QDate s = S) { calc5_.utiwakeCalc1(moduleScope(), DM().NaitoriMode, S, s, E, false); }
   void all(int RG3 = 0) {
     build(RG3);
@@ -124,6 +126,7 @@ class BreakdownTest : public ::testing::Test {
 
   TestDM t_;
   TCalc5 calc5_;
+  aggregation::BreakdownColumns columns_;  // those the last build returned
   int sno_ = 0;
 };
 
@@ -134,7 +137,7 @@ TEST_F(BreakdownTest, ColumnsOfTheChosenDepartments) {
   db::RecordWriter(db::AAA, "BUMON").insert({{"code", 4}, {"F1", 1}, {"F11", 0}});
   build();
 
-  const aggregation::Columns& c = calc5_.utiwakeColumns();
+  const aggregation::Columns& c = columns_.map;
   EXPECT_EQ(c.UtiwakeCount, 4);
   EXPECT_EQ(c.UtiwakeColumn[101], 6);
   EXPECT_EQ(calc5_.Bpoint(3), 0);
@@ -146,6 +149,8 @@ TEST_F(BreakdownTest, ColumnsOfTheChosenDepartments) {
   EXPECT_EQ(c.UtiwakeCaption,
             QStringList({"部署3", "部署5", "部署7", "合計", "内部取引消去", "計"}));
   EXPECT_EQ(c.UtiwakeLevel[0], 2);
+  EXPECT_EQ(columns_.moneyFields,
+            QStringList({"部門3", "部門5", "部門7", "部門0", "naitori", "kei"}));
 
   EXPECT_EQ(db::tableLayout(db::WWW, u"utiwake").names(),
             QStringList({"code", "科目名", "FlgA", "FlgB", "FlgC", "FlgE", "FlgH", "kubun", "部門3",
@@ -167,7 +172,7 @@ TEST_F(BreakdownTest, OnlyTheSummaryDepartmentAndAStaleDepartment100) {
 
   db::exec(db::AAA, "UPDATE \"BUMON\" SET \"F11\" = 0 WHERE \"code\" = 100");
   build();
-  const aggregation::Columns& c = calc5_.utiwakeColumns();
+  const aggregation::Columns& c = columns_.map;
   EXPECT_EQ(calc5_.Bpoint(100), -1);  // no stale slot
   EXPECT_EQ(c.UtiwakeColumn[101], 3);
   EXPECT_EQ(c.UtiwakeCaption, QStringList({"合計", "内部取引消去", "計"}));
@@ -203,16 +208,16 @@ TEST_F(BreakdownTest, OpeningsBudgetsAndTheRunningSumsOfAllKubun) {
   EXPECT_EQ(cell(2, "41100", "部門1"), Money(5000));
   EXPECT_EQ(cell(3, "41100", "部門1"), Money(6000));
   EXPECT_EQ(cell(2, "41100", "部門2"), std::nullopt);
-  EXPECT_EQ(calc5_.utiwakeColumns().UtiwakeTarget11[2], "31400");
-  EXPECT_EQ(calc5_.utiwakeColumns().UtiwakeTarget920[0], "31100");
+  EXPECT_EQ(columns_.map.UtiwakeTarget11[2], "31400");
+  EXPECT_EQ(columns_.map.UtiwakeTarget920[0], "31100");
 
   build(1);
   EXPECT_EQ(cell(1, "11100", "部門1"), std::nullopt);
   EXPECT_EQ(cell(1, "31200", "部門1"), std::nullopt);
   EXPECT_EQ(cell(1, "31300", "部門1"), std::nullopt);
   EXPECT_EQ(cell(2, "41100", "部門1"), Money(5000));  // budgets always
-  EXPECT_TRUE(calc5_.utiwakeColumns().UtiwakeTarget11[2].isEmpty());
-  EXPECT_TRUE(calc5_.utiwakeColumns().UtiwakeTarget920[0].isEmpty());
+  EXPECT_TRUE(columns_.map.UtiwakeTarget11[2].isEmpty());
+  EXPECT_TRUE(columns_.map.UtiwakeTarget920[0].isEmpty());
 }
 
 TEST_F(BreakdownTest, OpeningEliminationOfInterDivisionAccounts) {

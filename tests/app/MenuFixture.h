@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+#include "aggregation/BreakdownRun.h"
 #include "app/LongLivedModules.h"
 #include "app/U_main.h"
 #include "core/DepartmentCheck.h"
@@ -126,7 +127,19 @@ class MenuFixture : public ::testing::Test {
               return ran(result(), scope);
             });
       };
-    if (QStringList{"Tkikan", "TkikanD", "Tkikan3C"}.contains(name))
+    if (name == QLatin1String("Tkikan3C"))
+      add = [this, name, result, ran] {
+        core::screens().addReturning<aggregation::BreakdownRun>(
+            name,
+            [this, name, result, ran](std::optional<aggregation::BreakdownRun>& run, QWidget*) {
+              opened << name;
+              std::optional<core::Scope> scope;
+              const int r = ran(result(), scope);
+              if (scope) run = aggregation::BreakdownRun{*scope, {}};
+              return r;
+            });
+      };
+    if (QStringList{"Tkikan", "TkikanD"}.contains(name))
       add = [this, name, result, ran] {
         core::screens().addReturning<core::Scope>(
             name, [this, name, result, ran](std::optional<core::Scope>& scope, QWidget*) {
@@ -134,8 +147,16 @@ class MenuFixture : public ::testing::Test {
               return ran(result(), scope);
             });
       };
-    if (QStringList{"Tmotocyou", "Tshisanhyou1", "Ttukibetu", "Tkessansyo1", "Tbumonbetu"}.contains(
-            name))
+    if (name == QLatin1String("Tbumonbetu"))
+      add = [this, name, result] {
+        core::screens().add<aggregation::BreakdownRun>(
+            name, [this, name, result](const aggregation::BreakdownRun& run, QWidget*) {
+              opened << name;
+              reportRequests << core::ReportRequest{run.scope};
+              return result();
+            });
+      };
+    if (QStringList{"Tmotocyou", "Tshisanhyou1", "Ttukibetu", "Tkessansyo1"}.contains(name))
       add = [this, name, result] {
         core::screens().add<core::ReportRequest>(
             name, [this, name, result](const core::ReportRequest& request, QWidget*) {

@@ -1,8 +1,8 @@
 #pragma once
 // A generated data set whose top summary department (0) sums every input
 // department, with the breakdown computed for the whole fiscal year as the
-// breakdown period dialog leaves it: the table `utiwake` and the column
-// globals of the computation module. Tests may change BUMON before the build.
+// breakdown period dialog leaves it: the table `utiwake` and the columns the
+// build returned. Tests may change BUMON before the build.
 
 #include <QDate>
 #include <functional>
@@ -49,7 +49,7 @@ class GeneratedBreakdown {
                      {QStringLiteral("至期日"), E},
                      {QStringLiteral("施設名"), dm.CurBumonName}});
     calc1_.makeDenpyou(moduleScope());
-    calc5_.utiwakeCreateTable(moduleScope(), DM().NaitoriMode, RG3, true);
+    columns = calc5_.utiwakeCreateTable(moduleScope(), DM().NaitoriMode, RG3, true);
     calc5_.utiwakeCalc1(moduleScope(), DM().NaitoriMode, K, S, E, true);
     calc5_.utiwakeCalc2(moduleScope());
     calc5_.utiwakeCalc3();
@@ -64,6 +64,8 @@ class GeneratedBreakdown {
   TCalc1& calc1() { return calc1_; }
   TCalc5& calc5() { return calc5_; }
   QDate K, S, E;
+  // The columns the build returned, for the screen and the print.
+  aggregation::BreakdownColumns columns;
 
  private:
   static datagen::Options options(int departments, qint64 lines) {

@@ -39,7 +39,15 @@ void registerScreens(core::ScreenRegistry& r, Tkikan1B& kikan1B, Tkikan& kikan, 
   registerLedgerPeriod(r, kikan1B);
   addPeriodDialog(r, QStringLiteral("Tkikan"), kikan);
   addPeriodDialog(r, QStringLiteral("TkikanD"), kikanD);
-  addPeriodDialog(r, QStringLiteral("Tkikan3C"), kikan3C);
+  // The breakdown's dialog hands back the columns of the table its run built
+  // with the scope.
+  r.addReturning<BreakdownRun>(QStringLiteral("Tkikan3C"),
+                               [&kikan3C](std::optional<BreakdownRun>& run, QWidget*) {
+                                 const int result = kikan3C.exec();
+                                 if (const std::optional<core::Scope> scope = kikan3C.completed())
+                                   run = BreakdownRun{*scope, kikan3C.columns()};
+                                 return result;
+                               });
 }
 
 }  // namespace aggregation

@@ -1,6 +1,7 @@
 #pragma once
 // The period dialogs in the screen registry: the start-up instances, shown
-// modally; each hands back the scope of the run it completed.
+// modally; each hands back the scope of the run it completed (the
+// breakdown's, an aggregation::BreakdownRun: with the columns of its table).
 
 namespace core {
 class ScreenRegistry;

@@ -60,6 +60,7 @@ core::Scope Tkikan3C::runSteps(const QDate& /*Kdate*/, const QDate& Sdate, const
   const core::Scope scope = runScope(Sdate, Edate, choices_.seiri(), choices_.mikessai(), 0);
   RunProgress progress(progressBar());
   RunProgress lines(lines_);
-  PeriodRuns::breakdown(scope, naitoriMarking(), amountChoice(), steps_, progress, lines);
+  columns_ =
+      PeriodRuns::breakdown(scope, naitoriMarking(), amountChoice(), steps_, progress, lines);
   return scope;
 }

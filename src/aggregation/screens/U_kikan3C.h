@@ -8,6 +8,7 @@
 // marked FlgH 999 (kept, not offered: 0 shown, 1 left out). ProgressBar2 shows
 // the posting over the journal lines.
 
+#include "aggregation/BreakdownRun.h"
 #include "aggregation/screens/PeriodDialogBase.h"
 #include "aggregation/screens/PeriodDialogParts.h"
 
@@ -32,6 +33,8 @@ class Tkikan3C : public aggregation::PeriodDialogBase {
   int mikessaiChoice() const { return choices_.mikessai(); }
   int amountChoice() const;
   int flg999Choice() const { return flg999Choice_; }
+  // The columns of the breakdown table the last completed run built.
+  aggregation::BreakdownColumns columns() const { return columns_; }
 
  protected:
   void loadOptions(const std::optional<QSqlRecord>& row) override;
@@ -45,4 +48,5 @@ class Tkikan3C : public aggregation::PeriodDialogBase {
   widgets::RadioGroup* amount_ = nullptr;
   QProgressBar* lines_ = nullptr;
   int flg999Choice_ = 0;
+  aggregation::BreakdownColumns columns_;
 };

@@ -5,7 +5,6 @@
 #include <array>
 #include <cmath>
 
-#include "aggregation/U_Calc5.h"
 #include "books/RowFilter.h"
 #include "books/print/MonthlyPrint.h"
 #include "books/print/TrialBalancePrint.h"
@@ -147,11 +146,10 @@ std::vector<Column> printedColumns(const std::vector<Column>& money,
   return out;
 }
 
-std::vector<Column> moneyColumns() {
+std::vector<Column> moneyColumns(const aggregation::BreakdownColumns& columns) {
   std::vector<Column> out;
-  if (!hasCalc5()) return out;
-  const aggregation::Columns& c = calc5().utiwakeColumns();
-  const QStringList& fields = calc5().utiwakeMoneyFields();
+  const aggregation::Columns& c = columns.map;
+  const QStringList& fields = columns.moneyFields;
   for (int k = 0; k < fields.size(); ++k) {
     Column col;
     col.index = k;
@@ -174,7 +172,7 @@ QHash<int, Department> departments() {
 }
 
 std::vector<Column> printedColumns(const Options& o) {
-  const std::vector<Column> money = moneyColumns();
+  const std::vector<Column> money = moneyColumns(o.columns);
   const int first = money.empty() ? 0 : money.front().level;
   return printedColumns(money, departments(), levelChoice(o, first));
 }
@@ -250,7 +248,7 @@ void setUpList(report::Report& r, const Options& o) {
   db::Query q(db::WWW);
   q.execOrThrow(rowsSql(o, false));
   report::DataSet data = report::DataSet::fromQuery(q.raw());
-  for (const Column& c : moneyColumns())
+  for (const Column& c : moneyColumns(o.columns))
     if (data.hasField(c.field)) data.setAmountField(c.field);
   r.setDataSet(QStringLiteral("frxDBDataset2"), std::move(data));
 

@@ -1,6 +1,7 @@
 #pragma once
 // The print of the department breakdown: one of the four breakdown tables of
-// the last breakdown computation (`utiwake`), as a list with one printed column
+// a breakdown computation (`utiwake`, with the columns that computation
+// returned), as a list with one printed column
 // per department (at most 20 columns, placed at run time) or as a cross-tab
 // over the work table WKTBL (any number of columns, split across pages).
 // The options live in Regist row 205; the print form (TBumonPForm) only edits
@@ -11,6 +12,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "aggregation/BreakdownTable.h"
 #include "core/OpenDataSet.h"
 #include "core/Scope.h"
 
@@ -53,6 +55,8 @@ struct Options {
   // the department and the period of the last run.
   core::OpenDataSet dataSet;
   core::Scope scope;
+  // The columns of the breakdown table that run built (not stored).
+  aggregation::BreakdownColumns columns;
 };
 
 // Row 205 of Regist, or the defaults (S4 only when not empty). The options
@@ -91,11 +95,12 @@ bool levelLeftOut(int choice, int level);
 std::vector<Column> printedColumns(const std::vector<Column>& money,
                                    const QHash<int, Department>& departments, int choice);
 
-// The money columns of the last breakdown computation, and the departments of
-// the data set's BUMON (read without touching the main menu's department).
-std::vector<Column> moneyColumns();
+// The money columns of a breakdown computation, and the departments of the
+// data set's BUMON (read without touching the main menu's department).
+std::vector<Column> moneyColumns(const aggregation::BreakdownColumns& columns);
 QHash<int, Department> departments();
-// printedColumns() over these, with the level choice of the options.
+// printedColumns() over the money columns of the options' breakdown and the
+// departments, with the level choice of the options.
 std::vector<Column> printedColumns(const Options& o);
 
 // ---- statements, titles and geometry ----

@@ -1,5 +1,6 @@
 #include "books/screens/Registration.h"
 
+#include "aggregation/BreakdownRun.h"
 #include "books/screens/TrialBalanceOpen.h"
 #include "books/screens/U_bumonbetu.h"
 #include "books/screens/U_kessansyo1.h"
@@ -25,9 +26,10 @@ void registerScreens(core::ScreenRegistry& r) {
   r.add<Request>(QStringLiteral("Tkessansyo1"), [](const Request& request, QWidget* parent) {
     return openStatements(request.scope, parent);
   });
-  r.add<Request>(QStringLiteral("Tbumonbetu"), [](const Request& request, QWidget* parent) {
-    return openBreakdown(request.scope, parent);
-  });
+  r.add<aggregation::BreakdownRun>(QStringLiteral("Tbumonbetu"),
+                                   [](const aggregation::BreakdownRun& run, QWidget* parent) {
+                                     return openBreakdown(run.scope, run.columns, parent);
+                                   });
 }
 
 }  // namespace books

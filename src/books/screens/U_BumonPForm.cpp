@@ -73,8 +73,9 @@ po::Description description(TBumonPForm& f) {
 
 }  // namespace
 
-TBumonPForm::TBumonPForm(const core::Scope& scope, QWidget* parent)
-    : PrintOptionsForm(parent), scope_(scope) {
+TBumonPForm::TBumonPForm(const core::Scope& scope, const aggregation::BreakdownColumns& columns,
+                         QWidget* parent)
+    : PrintOptionsForm(parent), scope_(scope), columns_(columns) {
   build(description(*this));
   RadioGroup6->setVisible(false);
   Edit3->setVisible(false);
@@ -137,11 +138,13 @@ books::breakdownprint::Options TBumonPForm::options() const {
 books::breakdownprint::Options TBumonPForm::printOptions() {
   books::breakdownprint::Options o = options();
   // "指定しない": the level choice follows the reported department's first level.
-  const std::vector<books::breakdownprint::Column> money = books::breakdownprint::moneyColumns();
+  const std::vector<books::breakdownprint::Column> money =
+      books::breakdownprint::moneyColumns(columns_);
   o.levels = books::breakdownprint::levelChoice(o, money.empty() ? 0 : money.front().level);
   RadioGroup10->setItemIndex(o.levels);
   o.dataSet = DM().openDataSet();
   o.scope = scope_;
+  o.columns = columns_;
   return o;
 }
 

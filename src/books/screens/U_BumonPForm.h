@@ -16,8 +16,10 @@ class RadioGroup;
 class TBumonPForm : public widgets::PrintOptionsForm {
   Q_OBJECT
  public:
-  // scope: the run whose breakdown it prints.
-  explicit TBumonPForm(const core::Scope& scope, QWidget* parent = nullptr);
+  // scope: the run whose breakdown it prints; columns: the columns of the
+  // breakdown table that run built.
+  TBumonPForm(const core::Scope& scope, const aggregation::BreakdownColumns& columns,
+              QWidget* parent = nullptr);
 
   widgets::RadioGroup* RadioGroup1;   // report choice
   widgets::RadioGroup* RadioGroup2;   // "０円の科目"
@@ -49,8 +51,9 @@ class TBumonPForm : public widgets::PrintOptionsForm {
 
  private:
   const core::Scope scope_;
+  const aggregation::BreakdownColumns columns_;
   // The options of a print: the level choice in force, the data set as
-  // opened and the scope of the last run.
+  // opened, the scope of the last run and the columns of its table.
   books::breakdownprint::Options printOptions();
   void Button1Click();
   void Button2Click();

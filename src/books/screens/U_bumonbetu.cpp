@@ -10,7 +10,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "aggregation/U_Calc5.h"
 #include "books/RowFilter.h"
 #include "books/screens/U_BumonPForm.h"
 #include "core/Handled.h"
@@ -139,7 +138,9 @@ QColor Tbumonbetu::totalColour() { return report::colorFromTColor(0x00EFEFEF); }
 
 QString Tbumonbetu::manualAddress() { return core::site() + QStringLiteral("manual/utiwake.html"); }
 
-Tbumonbetu::Tbumonbetu(const core::Scope& scope, QWidget* parent) : QDialog(parent), scope_(scope) {
+Tbumonbetu::Tbumonbetu(const core::Scope& scope, const aggregation::BreakdownColumns& columns,
+                       QWidget* parent)
+    : QDialog(parent), scope_(scope), columns_(columns) {
   setObjectName(QStringLiteral("bumonbetu"));
   setWindowTitle(QStringLiteral("部門別集計"));
 
@@ -256,7 +257,7 @@ void Tbumonbetu::openQueries() {
 void Tbumonbetu::setUpColumns(int t) {
   BreakdownFields* f = fields_[t];
   TLibXGrid* g = grid_[t];
-  const aggregation::Columns& columns = calc5().utiwakeColumns();
+  const aggregation::Columns& columns = columns_.map;
   const int n = columns.UtiwakeCount;
   f->clearColours();
   f->setDisplayLabel(0, QStringLiteral("コード"));
@@ -292,7 +293,7 @@ void Tbumonbetu::RadioGroup1Click() {
 }
 
 void Tbumonbetu::Button1Click() {
-  TBumonPForm form(scope_, this);
+  TBumonPForm form(scope_, columns_, this);
   form.setReport(PageControl1->currentIndex());
   form.exec();
 }
@@ -308,8 +309,9 @@ void Tbumonbetu::Panel2Click() {
   widgets::openHelp(DM().HelpURL);
 }
 
-int books::openBreakdown(const core::Scope& scope, QWidget* parent) {
-  Tbumonbetu screen(scope, parent);
+int books::openBreakdown(const core::Scope& scope, const aggregation::BreakdownColumns& columns,
+                         QWidget* parent) {
+  Tbumonbetu screen(scope, columns, parent);
   screen.setWindowState(screen.windowState() | Qt::WindowMaximized);
   return screen.exec();
 }

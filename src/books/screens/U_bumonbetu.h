@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QProxyStyle>
 
+#include "aggregation/BreakdownTable.h"
 #include "core/Scope.h"
 #include "widgets/FieldModel.h"
 
@@ -59,8 +60,10 @@ class ColouredHeaderStyle : public QProxyStyle {
 class Tbumonbetu : public QDialog {
   Q_OBJECT
  public:
-  // scope: the period dialog's run whose breakdown it shows.
-  explicit Tbumonbetu(const core::Scope& scope, QWidget* parent = nullptr);
+  // scope: the period dialog's run whose breakdown it shows; columns: the
+  // columns of the breakdown table that run built.
+  Tbumonbetu(const core::Scope& scope, const aggregation::BreakdownColumns& columns,
+             QWidget* parent = nullptr);
   ~Tbumonbetu() override;
 
   QLineEdit* DBEdit1;                // 自期日
@@ -98,6 +101,7 @@ class Tbumonbetu : public QDialog {
 
  private:
   const core::Scope scope_;
+  const aggregation::BreakdownColumns columns_;
   void openQueries();
   void closeQueries();
   void setUpColumns(int tab);
@@ -109,7 +113,8 @@ class Tbumonbetu : public QDialog {
 };
 
 namespace books {
-// Shows the breakdown screen of the run `scope` modally, maximised, and
-// releases it.
-int openBreakdown(const core::Scope& scope, QWidget* parent);
+// Shows the breakdown screen of the run `scope` (whose table has these
+// columns) modally, maximised, and releases it.
+int openBreakdown(const core::Scope& scope, const aggregation::BreakdownColumns& columns,
+                  QWidget* parent);
 }  // namespace books

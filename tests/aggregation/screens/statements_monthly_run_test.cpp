@@ -103,12 +103,12 @@ TEST_F(StatementsMonthlyRun, BreakdownDialogBuildsTheBreakdownTable) {
   addDepartment(2, true, true);
   selectDepartment(0, false);
 
-  aggregation::ModuleBreakdownSteps steps;
+  aggregation::ModuleBreakdownSteps steps(calc1_, calc5_);
   Tkikan3C dialog(steps);
   run(dialog);
   ASSERT_TRUE(ui_.texts().isEmpty()) << ui_.lastText().toStdString();
   EXPECT_EQ(dialog.result(), 1);
-  EXPECT_EQ(calc5_.utiwakeColumns().UtiwakeCaption,
+  EXPECT_EQ(dialog.columns().map.UtiwakeCaption,
             (QStringList{"部門1", "部門2", "合計", "内部取引消去", "計"}));
   const auto cell = [](int kubun, const QString& code, const QString& field) {
     return db::scalar(

@@ -35,10 +35,11 @@ void levelTwoForThree() {
 }
 
 // The options with what the head prints, as the print form hands them: the
-// data set as opened and the scope of the last run.
-bp::Options headed(bp::Options o) {
+// data set as opened, the scope of the last run and the columns it built.
+bp::Options headed(bp::Options o, const GeneratedBreakdown& run) {
   o.dataSet = DM().openDataSet();
   o.scope = printedScope();
+  o.columns = run.columns;
   return o;
 }
 
@@ -130,7 +131,7 @@ TEST(BreakdownPrintTest, ListPlacesTheLevelOneColumnsAndTotal) {
   bp::Options o;
   o.report = 1;
   report::Report r;
-  ASSERT_TRUE(core::runHandler([&] { bp::setUpList(r, headed(o)); }));
+  ASSERT_TRUE(core::runHandler([&] { bp::setUpList(r, headed(o, data)); }));
   ASSERT_TRUE(r.prepare()) << r.errorString().toStdString();
   // "指定しない" under the top department: level-1 columns and 合計; the level-2
   // department is left out. A4 portrait, margin 15: (210 − 15 − 80) / 3 = 38 mm.
@@ -165,7 +166,7 @@ TEST(BreakdownPrintTest, ListPlacesTheLevelOneColumnsAndTotal) {
   o.startPage = QStringLiteral("5");
   o.spacing = QStringLiteral("8");
   report::Report numbered;
-  ASSERT_TRUE(core::runHandler([&] { bp::setUpList(numbered, headed(o)); }));
+  ASSERT_TRUE(core::runHandler([&] { bp::setUpList(numbered, headed(o, data)); }));
   ASSERT_TRUE(numbered.prepare());
   EXPECT_EQ(reportitems::printed(numbered, "memoPage").value(0), "- 5 -");
   // Rows of Trunc(8 × 3.7795) = 30 units, the right rule as high.
@@ -184,7 +185,7 @@ TEST(BreakdownPrintTest, CrossTabHoldsOneRowPerPrintedCell) {
   o.fontSize = "a";  // not a number: 9
   o.levelMode = 1;   // every department
   report::Report r;
-  ASSERT_TRUE(core::runHandler([&] { bp::setUpCrossTab(r, headed(o)); }));
+  ASSERT_TRUE(core::runHandler([&] { bp::setUpCrossTab(r, headed(o, data)); }));
   const qint64 rows = statementRows(o, true);
   ASSERT_GT(rows, 0);
   EXPECT_EQ(db::scalar(db::WWW, "SELECT COUNT(*) FROM \"WKTBL\"").toLongLong(), rows * 4);
@@ -222,7 +223,7 @@ TEST(BreakdownPrintTest, CrossTabHoldsOneRowPerPrintedCell) {
   // The next year's budget one year on.
   o.report = 3;
   report::Report next;
-  ASSERT_TRUE(core::runHandler([&] { bp::setUpCrossTab(next, headed(o)); }));
+  ASSERT_TRUE(core::runHandler([&] { bp::setUpCrossTab(next, headed(o, data)); }));
   EXPECT_EQ(next.text("MemoStart").text(), data.dm().dspDate(QDate(2025, 4, 1), 1) + "   " +
                                                data.dm().dspDate(QDate(2026, 3, 31), 2));
   EXPECT_EQ(next.text("MemoTitle").text(), "次年度予算内訳表");
@@ -238,7 +239,7 @@ TEST(BreakdownPrintTest, ListTakesAtMostTwentyColumns) {
     bp::Options o;
     o.report = 2;
     report::Report list;
-    const bool done = core::runHandler([&] { bp::setUpList(list, headed(o)); });
+    const bool done = core::runHandler([&] { bp::setUpList(list, headed(o, data)); });
     if (departments == 19) {
       ASSERT_TRUE(done);
       EXPECT_TRUE(ui.texts().isEmpty()) << ui.lastText().toStdString();
@@ -250,7 +251,7 @@ TEST(BreakdownPrintTest, ListTakesAtMostTwentyColumns) {
     }
     // The cross-tab has no such limit.
     report::Report cross;
-    ASSERT_TRUE(core::runHandler([&] { bp::setUpCrossTab(cross, headed(o)); }));
+    ASSERT_TRUE(core::runHandler([&] { bp::setUpCrossTab(cross, headed(o, data)); }));
     EXPECT_TRUE(cross.prepare()) << cross.errorString().toStdString();
   }
 }
@@ -262,13 +263,13 @@ TEST(BreakdownPrintTest, StatementWithoutRowsPrintsItsHeadings) {
   bp::Options o;
   o.report = 3;
   report::Report list;
-  ASSERT_TRUE(core::runHandler([&] { bp::setUpList(list, headed(o)); }));
+  ASSERT_TRUE(core::runHandler([&] { bp::setUpList(list, headed(o, data)); }));
   ASSERT_TRUE(list.prepare()) << list.errorString().toStdString();
   EXPECT_EQ(list.prepared().pageCount(), 1);
   EXPECT_TRUE(reportitems::printed(list, "memo33").isEmpty());
   EXPECT_EQ(reportitems::printed(list, "memo2").size(), 1);
   report::Report cross;
-  ASSERT_TRUE(core::runHandler([&] { bp::setUpCrossTab(cross, headed(o)); }));
+  ASSERT_TRUE(core::runHandler([&] { bp::setUpCrossTab(cross, headed(o, data)); }));
   EXPECT_EQ(db::scalar(db::WWW, "SELECT COUNT(*) FROM \"WKTBL\"").toLongLong(), 0);
   EXPECT_GE(cross.crossTab("DBCross1").columnWidth, 20);
   ASSERT_TRUE(cross.prepare()) << cross.errorString().toStdString();
@@ -323,7 +324,7 @@ TEST(BreakdownPrintTest, FormKeepsItsOptionsAndRefusesATypedSpacing) {
   int previews = 0;
   report::setPreviewer([&](report::Report&, QWidget*) { ++previews; });
   {
-    TBumonPForm form(printedScope());
+    TBumonPForm form(printedScope(), data.columns);
     form.show();
     EXPECT_EQ(form.RadioGroup2->itemIndex(), 1);  // defaults
     EXPECT_EQ(form.Edit1->text(), "5");
@@ -362,7 +363,7 @@ TEST(BreakdownPrintTest, FormKeepsItsOptionsAndRefusesATypedSpacing) {
   EXPECT_EQ(o.width, "9");
   EXPECT_EQ(row->value("P8").toInt(), 1);
   // The next opening starts from them.
-  TBumonPForm again(printedScope());
+  TBumonPForm again(printedScope(), data.columns);
   EXPECT_EQ(again.RadioGroup3->itemIndex(), 2);
   EXPECT_EQ(again.Edit4->text(), "8");
 }

@@ -82,7 +82,7 @@ const QString kAllZero = QStringLiteral(
 TEST(BreakdownScreenTest, TabsShowDepartmentColumnsColouredByLevelAndFilterZeroRows) {
   ScriptedUi ui;
   GeneratedBreakdown data(3, 600, levelTwoForThree);
-  Tbumonbetu screen(printedScope());
+  Tbumonbetu screen(printedScope(), data.columns);
   screen.show();
   ASSERT_TRUE(ui.texts().isEmpty()) << ui.lastText().toStdString();
 
@@ -158,7 +158,7 @@ TEST(BreakdownScreenTest, TabsShowDepartmentColumnsColouredByLevelAndFilterZeroR
 TEST(BreakdownScreenTest, ExcelOfTheBudgetTabHoldsItsRowsWithTheShownCaptions) {
   ScriptedUi ui;
   GeneratedBreakdown data(3, 300, levelTwoForThree);
-  Tbumonbetu screen(printedScope());
+  Tbumonbetu screen(printedScope(), data.columns);
   screen.show();
   screen.PageControl1->setCurrentIndex(2);
   QStringList opened;
@@ -197,7 +197,7 @@ TEST(BreakdownScreenTest, ExcelOfTheBudgetTabHoldsItsRowsWithTheShownCaptions) {
 TEST(BreakdownScreenTest, PrintFormStartsOnTheActiveTab) {
   ScriptedUi ui;
   GeneratedBreakdown data(3, 100);
-  Tbumonbetu screen(printedScope());
+  Tbumonbetu screen(printedScope(), data.columns);
   screen.show();
   screen.PageControl1->setCurrentIndex(3);
   int chosen = -1;
@@ -221,7 +221,7 @@ TEST(BreakdownScreenTest, PrintFormStartsOnTheActiveTab) {
 TEST(BreakdownScreenTest, GridsKeepTheirRowsWhileThePrintFormAndItsPreviewsAreOpen) {
   ScriptedUi ui;
   GeneratedBreakdown data(3, 100);
-  Tbumonbetu screen(printedScope());
+  Tbumonbetu screen(printedScope(), data.columns);
   screen.show();
   // Every shown cell of every tab's grid, a row a string.
   const auto allCodes = [&screen] {

@@ -27,7 +27,7 @@ TEST(PrintForms, BooksFormsKeepTheirLayoutWhateverTheOptions) {
   }
   {
     SCOPED_TRACE("内訳表の印刷");
-    TBumonPForm form{core::Scope{}};
+    TBumonPForm form{core::Scope{}, aggregation::BreakdownColumns{}};
     form.show();
     formlayout::expectFixedLayout(form);
   }
