@@ -53,7 +53,7 @@ class EntryKeyFlow : public QObject {
   // The look-up of a code taken (steps after its completion), as Enter does
   // it: the line's code and name, default class and department; the focus
   // stays where it is. `remember`: the code becomes the one taken by the
-  // last Enter (SelLcode …), as Enter's own look-up makes it.
+  // last Enter (lastCode_), as Enter's own look-up makes it.
   vouchers::Account takeCode(Side side, int line, const QString& taken, bool remember);
   // Fields left without their Enter (Tab, a click, an arrow): the names shown
   // as Enter shows them, without opening a list.
@@ -88,6 +88,11 @@ class EntryKeyFlow : public QObject {
   // code taken by the last Enter in it (they decide the default tax class).
   QString codeAtFocusIn_[2];
   QString codeTaken_[2];
+  // Per side: the account taken by the last Enter on a code of any line (a
+  // debit taken empties the credit), or the pair the description list was
+  // last opened on. The credit list is ranged on the debit, and leaving a
+  // code field files them in the recently-used lists.
+  QString lastCode_[2];
 };
 
 }  // namespace vouchers

@@ -34,6 +34,11 @@ void showModal(QDialog& list, QWidget* screen) {
   screen->window()->activateWindow();
 }
 
+// The code of a recently-used list's choice; empty when it was cancelled.
+QString codeOf(const std::optional<pickers::AccountChoice>& choice) {
+  return choice ? choice->code : QString();
+}
+
 }  // namespace
 
 // The dialogs are children of the screen and go with it.
@@ -66,19 +71,19 @@ QString EntryPickers::subAccount(const QString& account) {
   return t->field(hoj::hojo_CD.name()).toString().trimmed();
 }
 
-bool EntryPickers::debitList() {
-  if (pickers::RecentLists::debitRows().isEmpty()) return false;
+std::optional<QString> EntryPickers::debitList() {
+  if (pickers::RecentLists::debitRows().isEmpty()) return std::nullopt;
   if (!debit_) {
     debit_ = new TWKTBL0(parent_);
     debit_->setAccountPicker(&accounts());
   }
   debit_->Table1->open();
   showModal(*debit_, parent_);
-  return true;
+  return codeOf(debit_->choice());
 }
 
-bool EntryPickers::creditList(const QString& debit) {
-  if (pickers::RecentLists::creditRows(debit).isEmpty()) return false;
+std::optional<QString> EntryPickers::creditList(const QString& debit) {
+  if (pickers::RecentLists::creditRows(debit).isEmpty()) return std::nullopt;
   if (!credit_) {
     credit_ = new TWKTBL1(parent_);
     credit_->setAccountPicker(&accounts());
@@ -86,12 +91,14 @@ bool EntryPickers::creditList(const QString& debit) {
   credit_->Table1->setRange(wk1::code1.name(), debit);
   credit_->Table1->open();
   showModal(*credit_, parent_);
-  return true;
+  return codeOf(credit_->choice());
 }
 
-void EntryPickers::descriptions() {
+std::optional<QString> EntryPickers::descriptions(const QString& debit, const QString& credit) {
   if (!descriptions_) descriptions_ = new Ttekiyou(parent_);
+  descriptions_->setPair(debit, credit);
   showModal(*descriptions_, parent_);
+  return descriptions_->choice();
 }
 
 std::optional<int> EntryPickers::department() {

@@ -160,7 +160,7 @@ void JournalListPanel::showRow(int row) {
 }
 
 void JournalListPanel::enter() {
-  DM().OpenDenpyoNo.clear();
+  host_.forgetVoucher();
   if (order_->checkedId() < 0) today();
   grid_->setFocus();
 }
@@ -866,7 +866,6 @@ void JournalCheckPanel::run() {
   }
   if (findings.isEmpty()) {
     core::ui().information(JournalCheck::cleanText());
-    DM().OpenDenpyoNo.clear();
     host_.touch(0, host_.department());
     return;
   }
