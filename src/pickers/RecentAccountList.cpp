@@ -138,9 +138,9 @@ void RecentAccountList::pickFrom(const QString& code) {
   // The picker lists the data set's chart.
   namespace chart = core::tables::aaa::kamoku;
   picker->Table1->findNearest(chart::code.name(), code);
-  picker->exec();
-  choice_ = AccountChoice{picker->Table1->field(chart::code.name()).toString(),
-                          picker->Table1->field(chart::科目名.name()).toString()};
+  const PickedRow picked = picker->pick();
+  choice_ = AccountChoice{picked.value(chart::code.name()).toString(),
+                          picked.value(chart::科目名.name()).toString()};
   accept();
 }
 

@@ -3,7 +3,7 @@
 // sub-account pickers, the recently-used debit and credit lists, the
 // description list and the department picker. Each list is made once and
 // kept, so its table keeps its state between uses; each is shown modally and
-// its current row is taken whatever way it was closed.
+// returns its choice (a picker's current row whatever way it was closed).
 
 #include <QString>
 #include <optional>

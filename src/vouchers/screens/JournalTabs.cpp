@@ -669,9 +669,9 @@ void JournalSearchPanel::accountEnter(QLineEdit* box, QLabel* name, QWidget* nex
   Tkamoku_SEL picker(this);
   if (!picker.Table1->isOpen()) picker.Table1->open();
   picker.Table1->findNearest(kam::code.name(), code);
-  if (picker.exec() == QDialog::Accepted) {
-    box->setText(DelSpace(picker.Table1->field(kam::code.name()).toString()));
-    name->setText(DelSpace(picker.Table1->field(kam::科目名.name()).toString()));
+  if (const pickers::PickedRow picked = picker.pick(); picked.chosen) {
+    box->setText(DelSpace(picked.value(kam::code.name()).toString()));
+    name->setText(DelSpace(picked.value(kam::科目名.name()).toString()));
   }
   next->setFocus();
 }
@@ -684,9 +684,9 @@ void JournalSearchPanel::subEnter(QLineEdit* box, QLineEdit* account, QLabel* na
     const QString code = account->text().trimmed();
     if (!code.isEmpty()) picker.Table1->setRange(hoj::kamoku_CD.name(), code);
     picker.Table1->open();
-    if (picker.exec() == QDialog::Accepted) {
-      box->setText(DelSpace(picker.Table1->field(hoj::hojo_CD.name()).toString()));
-      name->setText(DelSpace(picker.Table1->field(hoj::補助科目名.name()).toString()));
+    if (const pickers::PickedRow picked = picker.pick(); picked.chosen) {
+      box->setText(DelSpace(picked.value(hoj::hojo_CD.name()).toString()));
+      name->setText(DelSpace(picked.value(hoj::補助科目名.name()).toString()));
     }
   }
   next->setFocus();

@@ -785,8 +785,7 @@ void Tinput4::counterEnter(int row) {
     Tkamoku_SEL picker(this);
     picker.Table1->open();
     picker.Table1->findNearest(kam::code.name(), code.isEmpty() ? lastCounter_ : code);
-    picker.exec();
-    code = picker.Table1->field(kam::code.name()).toString();
+    code = picker.pick().value(kam::code.name()).toString();
   }
   book_.setCounter(row, code);
   lastCounter_ = code;
@@ -812,9 +811,8 @@ void Tinput4::subAccountPicker(int row) {
   Thojo_SEL picker(this);
   picker.Table1->setRange(hoj::kamoku_CD.name(), account);
   picker.Table1->open();
-  picker.exec();
-  if (picker.Table1->cursor() >= 0)
-    book_.setCounterSub(row, picker.Table1->field(hoj::hojo_CD.name()).toString());
+  if (const pickers::PickedRow picked = picker.pick(); picked.row)
+    book_.setCounterSub(row, picked.value(hoj::hojo_CD.name()).toString());
   model_->edited = true;
   model_->rowChanged(row);
   const std::optional<CashAccount> a = CashBook::account(account);
