@@ -34,7 +34,8 @@ class RecentAccountList : public PickerDialog {
   void setAccountPicker(Tkamoku_SEL* picker) { picker_ = picker; }
 
   // Shows the list modally: the account chosen, or nothing when it was
-  // cancelled.
+  // cancelled. In place of PickerDialog::pick: the choice may come from the
+  // account picker, not the list's own row.
   std::optional<AccountChoice> pick();
   // The result of the current or last showing: the account chosen where the
   // list was left, nothing while none is chosen or after a cancel.
