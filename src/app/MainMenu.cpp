@@ -51,15 +51,6 @@ class ScopeExit {
   F f_;
 };
 
-// No merge dialog inside the department check while it lives.
-class WithoutMergeDialog {
- public:
-  WithoutMergeDialog() { DM().heigouShow = 1; }
-  ~WithoutMergeDialog() { DM().heigouShow = 0; }
-  WithoutMergeDialog(const WithoutMergeDialog&) = delete;
-  WithoutMergeDialog& operator=(const WithoutMergeDialog&) = delete;
-};
-
 int intOf(const QVariant& v) { return v.isNull() ? 0 : v.toInt(); }
 
 // The start-up's database failures end the program after their message.
@@ -273,11 +264,10 @@ void MainMenu::refuseDamaged(const core::FullCheckVerdict& verdict) {
 void MainMenu::PageControl1Change() {
   if (!dataSetOpen_) return;
   core::runHandler([this] {
-    WithoutMergeDialog noMerge;
     view_.updateEntries();
     const int tab = view_.currentTab();
     if (tab == int(MenuTab::Settings) || tab == int(MenuTab::Auxiliary)) {
-      if (!departmentCheck(false)) {
+      if (!departmentCheckWithoutMerge()) {
         if (DM().countBumon() <= 1) {
           view_.setCurrentTab(MenuTab::Settings);
         } else {
@@ -430,8 +420,7 @@ std::optional<int> MainMenu::openScreen(const QString& name) {
 bool MainMenu::departmentCheck(bool inputOnly) { return DM().BumonChk(inputOnly); }
 
 bool MainMenu::departmentCheckWithoutMerge() {
-  WithoutMergeDialog noMerge;
-  return departmentCheck(false);
+  return DM().BumonChk(false, {.withoutMergeDialog = true});
 }
 
 void MainMenu::restoreCurrentDirectory() { QDir::setCurrent(DM().HomeDir); }

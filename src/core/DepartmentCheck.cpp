@@ -136,7 +136,7 @@ bool departmentAllowed(TDM& dm, bool Bchk, int code) {
   return true;
 }
 
-bool run(TDM& dm, bool Bchk, int code) {
+bool run(TDM& dm, bool Bchk, int code, DepartmentCheckOptions options) {
   dm.countBumon();
   if (!departmentAllowed(dm, Bchk, code)) return false;
   const std::optional<QSqlRecord> row = dm.bumonRow(code);
@@ -148,7 +148,7 @@ bool run(TDM& dm, bool Bchk, int code) {
   dm.CurBumonStr = QString::number(code);
   dm.CurBumonName = ZenSpaceTrim(row->value(bumon::Bumonmei.name()).toString());
   dm.SelBumonCode = code;
-  if (dm.JA == 1) {
+  if (options.apportionment) {
     dm.CurBumonName = kAutomatic;
     dm.BumonMode = 999;
   }
@@ -156,7 +156,7 @@ bool run(TDM& dm, bool Bchk, int code) {
   dm.RenbanMode = head.PM1;
   dm.SeirekiMode = head.PM2;
   dm.KaikeiKisyu = head.kaikeiKisyu;
-  if (dm.BumonMode == 0 && dm.heigouShow != 1 && screens().has(kMergeDialog) &&
+  if (dm.BumonMode == 0 && !options.withoutMergeDialog && screens().has(kMergeDialog) &&
       showMergeDialog() == 1)
     return false;
   // A summary department shows the books of every department summed into it:

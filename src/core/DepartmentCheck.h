@@ -23,8 +23,17 @@ inline const QString kAutomatic = QStringLiteral("自動按分");
 // cancel). Its HeigouC, or 0 when none is registered.
 int showMergeDialog();
 
+// What a caller asks of the department check beyond the department itself.
+struct DepartmentCheckOptions {
+  // A summary department is taken without the merge dialog.
+  bool withoutMergeDialog = false;
+  // The department is taken as "自動按分" (mode 999): a voucher print form
+  // has chosen department 0.
+  bool apportionment = false;
+};
+
 // TDM.BumonChk for the department with this code (see TDM.h).
-bool run(TDM& dm, bool Bchk, int code);
+bool run(TDM& dm, bool Bchk, int code, DepartmentCheckOptions options = {});
 // Only the tests of that check, with its messages: the input-department test
 // (when Bchk) and the department password. Changes nothing; false also for an
 // unknown department.
@@ -49,18 +58,4 @@ struct DataHead {
 // 施設名 := bumonName, 会計期首 := the data set's. One transaction. Returns the
 // data set's PM1, PM2 and 会計期首.
 DataHead refillPrintHead(const QString& houjinMei, const QString& bumonName);
-
-// Sets an int flag of the shared data module (heigouShow, JA) for a scope and
-// puts the previous value back when the scope ends, whatever way it ends.
-class ScopedFlag {
- public:
-  explicit ScopedFlag(int& flag, int value = 1) : flag_(flag), previous_(flag) { flag_ = value; }
-  ~ScopedFlag() { flag_ = previous_; }
-  ScopedFlag(const ScopedFlag&) = delete;
-  ScopedFlag& operator=(const ScopedFlag&) = delete;
-
- private:
-  int& flag_;
-  int previous_;
-};
 }  // namespace core

@@ -73,7 +73,6 @@ void TDM::DMCreate() {
   if (ProgramFileRefusal.isEmpty()) db::bindFolder(db::HM, HomeDir);
   Flg999Print = 1;
   CodeLen = 5;
-  SumForwardF = 0;
   DispHeadFormats.clear();
   ShinnendoMode = 0;
   LoginRefused = false;
@@ -144,8 +143,6 @@ void TDM::ConstInitil() {
   SyohyoMei[8] = QStringLiteral("収支内訳表");
   SyohyoMei[11] = QStringLiteral("当年度予算内訳表");
   SyohyoMei[14] = QStringLiteral("次年度予算内訳表");
-
-  SumMode = 1;
 }
 
 void TDM::shiftTaxClasses2019() {
@@ -249,7 +246,6 @@ core::Scope TDM::scope() const {
   // is the data set's marking, not the option): included until a dialog says.
   s.naitori = 0;
   s.flg999Print = Flg999Print;
-  s.motocyouMode = MotocyouMode;
   s.shinnendoMode = ShinnendoMode;
   return s;
 }

@@ -26,6 +26,7 @@
 #include <optional>
 
 #include "core/Access.h"
+#include "core/DepartmentCheck.h"
 #include "core/OpenDataSet.h"
 #include "core/Scope.h"
 
@@ -92,10 +93,13 @@ class TDM : public QObject {
   // department passwords in force (BumonPassF = 1), one whose password is not
   // the login's ("権限がないので、選択できません。"); sets the current
   // department state, refills the print head and, for a summary department
-  // unless heigouShow is 1, shows the merge dialog: false when it is cancelled.
-  bool BumonChk(bool Bchk, int code);
+  // unless the options say without it, shows the merge dialog: false when it
+  // is cancelled.
+  bool BumonChk(bool Bchk, int code, core::DepartmentCheckOptions options = {});
   // The same for the department the main menu's list shows (BumonTBCode).
-  bool BumonChk(bool Bchk) { return BumonChk(Bchk, BumonTBCode); }
+  bool BumonChk(bool Bchk, core::DepartmentCheckOptions options = {}) {
+    return BumonChk(Bchk, BumonTBCode, options);
+  }
   // The work journal of the current department (see core/WorkJournal.h).
   void WdenpyoMake();
   // The work journal of a summary department over the chosen input departments
@@ -138,11 +142,6 @@ class TDM : public QObject {
 
   // Display format of a print-head field as set by reki ("" when none).
   QString dispHeadFormat(const QString& field) const { return DispHeadFormats.value(field); }
-
-  // ---- public fields ----
-  int heigouShow = 0;  // 1 suppresses the merge dialog inside the department check
-  int JA = 0;          // 1 while a voucher print form has chosen department 0
-  int MemResult = 0;   // template dialog result: 1 chosen or registered, 0 cancelled
 
   // ---- program-wide state ----
   QString EditionCode;
@@ -195,17 +194,9 @@ class TDM : public QObject {
 
   int SeiriMode = 0;
   int MikessaiMode = 0;
-  int MotocyouMode = 0;
   int ShinnendoMode = 0;
-  int DenpyoShinki = 0;
-  int CurDenpyoNo = 0;
-  QString OpenDenpyoNo;
-
-  QString SelLcode, SelRcode, SelLHcode, SelRHcode, SelLkamoku, SelRkamoku, SelTekiyou;
 
   int Flg999Print = 1;
-  int SumMode = 1;
-  int SumForwardF = 0;
 
   // ---- consumption-tax constants ----
   std::array<QString, 51> ZeiKubunMei;  // labels by tax class
@@ -226,17 +217,6 @@ class TDM : public QObject {
 
   // Display formats of the print head's date fields, by field name, set by reki.
   QMap<QString, QString> DispHeadFormats;
-
-  // Report export settings.
-  struct PdfExportOptions {
-    bool overwritePrompt = false;
-    bool showProgress = true;
-    bool openAfterExport = false;
-  } frxPDFExport1;
-  struct XlsExportOptions {
-    bool showProgress = true;
-    bool openAfterExport = true;
-  } frxXLSExport1;
 
  private:
   void shiftTaxClasses2019();

@@ -7,7 +7,9 @@
 
 using namespace core;
 
-bool TDM::BumonChk(bool Bchk, int code) { return core::run(*this, Bchk, code); }
+bool TDM::BumonChk(bool Bchk, int code, core::DepartmentCheckOptions options) {
+  return core::run(*this, Bchk, code, options);
+}
 
 void TDM::WdenpyoMake() { WorkJournal::make(CurBumonCode, BumonMode, ShinnendoMode == 1); }
 

@@ -75,6 +75,13 @@ PickerDialog::PickerDialog(const QString& caption, QWidget* parent) : QDialog(pa
   grid_ = new PickerGrid(this);
 }
 
+PickedRow PickerDialog::pick() {
+  PickedRow picked;
+  picked.chosen = exec() == QDialog::Accepted;
+  if (table_ && table_->cursor() >= 0) picked.row = table_->record(table_->cursor());
+  return picked;
+}
+
 void PickerDialog::bindGrid(PickerTable* table, const QString& tableName) {
   table_ = table;
   table->setObjectName(tableName);

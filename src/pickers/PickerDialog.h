@@ -6,7 +6,9 @@
 
 #include <QDialog>
 #include <QSqlRecord>
+#include <QVariant>
 #include <functional>
+#include <optional>
 
 #include "widgets/LibGrid.h"
 
@@ -24,6 +26,16 @@ namespace pickers {
 bool kamokuSelectable(const QSqlRecord& row);
 // The department picker accepts an input department (F1 1) or department 0.
 bool bumonSelectable(const QSqlRecord& row);
+
+// What a picker hands back when it closes: the row it was left on (nothing
+// when its table has no current row) and whether it was closed by choosing
+// that row (Enter, a double-click) rather than cancelled.
+struct PickedRow {
+  std::optional<QSqlRecord> row;
+  bool chosen = false;
+  // A column of the row; an empty value when there is no row.
+  QVariant value(const QString& column) const { return row ? row->value(column) : QVariant(); }
+};
 
 // A read-only, whole-row grid that hands its key presses to the dialog first.
 class PickerGrid : public TLibGrid {
@@ -43,6 +55,9 @@ class PickerDialog : public QDialog {
   PickerDialog(const QString& caption, QWidget* parent);
 
   PickerGrid* grid() const { return grid_; }
+  // Shows the picker modally over its table as the caller has positioned it
+  // and returns what it closed on.
+  PickedRow pick();
 
  protected:
   // Puts the grid ("DBGrid1") over the table, named tableName (current row

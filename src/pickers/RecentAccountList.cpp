@@ -90,8 +90,14 @@ RecentAccountList::RecentAccountList(Side side, QString& typedCode, bool viewOnl
   resize(420, 480);
 }
 
+std::optional<AccountChoice> RecentAccountList::pick() {
+  exec();
+  return choice_;
+}
+
 void RecentAccountList::showEvent(QShowEvent* event) {
   typedCode_.clear();
+  choice_.reset();
   PickerDialog::showEvent(event);
 }
 
@@ -114,8 +120,8 @@ bool RecentAccountList::gridKey(QKeyEvent* event) {
 
 void RecentAccountList::takeRow() {
   if (Table1->cursor() < 0) return;
-  setResult(Table1->field(codeColumn()).toString(),
-            Table1->field(kamoku::科目名.name()).toString());
+  choice_ = AccountChoice{Table1->field(codeColumn()).toString(),
+                          Table1->field(kamoku::科目名.name()).toString()};
   accept();
 }
 
@@ -132,9 +138,9 @@ void RecentAccountList::pickFrom(const QString& code) {
   // The picker lists the data set's chart.
   namespace chart = core::tables::aaa::kamoku;
   picker->Table1->findNearest(chart::code.name(), code);
-  picker->exec();
-  setResult(picker->Table1->field(chart::code.name()).toString(),
-            picker->Table1->field(chart::科目名.name()).toString());
+  const PickedRow picked = picker->pick();
+  choice_ = AccountChoice{picked.value(chart::code.name()).toString(),
+                          picked.value(chart::科目名.name()).toString()};
   accept();
 }
 
@@ -152,12 +158,8 @@ void RecentAccountList::deleteRow() {
   DBGrid1->setFocus();
 }
 
-void RecentAccountList::setResult(const QString& code, const QString& name) {
-  takeResult(code, name);
-}
-
 void RecentAccountList::reject() {
-  setResult(QString(), QString());
+  choice_.reset();
   QDialog::reject();
 }
 

@@ -2,7 +2,7 @@
 // TBumon_SEL: the department picker ("部門選択"). The caller opens BumonTB,
 // finds the department to start from and, for a counterpart department,
 // switches the filter on (departments only, no "自動按分" row) while the
-// picker is shown; it reads code and Bumonmei of the cursor row afterwards.
+// picker is shown; pick() returns the row it closed on (code, Bumonmei).
 
 #include "pickers/PickerDialog.h"
 

@@ -12,8 +12,3 @@ TWKTBL0::TWKTBL0(QWidget* parent)
     : RecentAccountList(Debit, typedCode, DM().access().viewOnly(), parent) {
   setObjectName(QStringLiteral("WKTBL0"));
 }
-
-void TWKTBL0::takeResult(const QString& code, const QString& name) {
-  DM().SelLcode = code;
-  DM().SelLkamoku = name;
-}

@@ -12,8 +12,3 @@ TWKTBL1::TWKTBL1(QWidget* parent)
     : RecentAccountList(Credit, typedCode, DM().access().viewOnly(), parent) {
   setObjectName(QStringLiteral("WKTBL1"));
 }
-
-void TWKTBL1::takeResult(const QString& code, const QString& name) {
-  DM().SelRcode = code;
-  DM().SelRkamoku = name;
-}

@@ -2,8 +2,9 @@
 // Thojo_SEL2: the sub-account picker of the ledger ("補助科目選択") over every
 // work sub-account with its account's name. Each row carries what the
 // account follows in the work chart: kamokumei (its 科目名) and FlgC. The caller
-// moves the cursor with a nearest-key search on its last account code, shows
-// the picker and reads kamoku_CD, hojo_CD, 補助科目名, FlgC and kamokumei.
+// moves the cursor with a nearest-key search on its last account code and
+// opens it with pick(), which returns the row it closed on (kamoku_CD,
+// hojo_CD, 補助科目名, FlgC and kamokumei).
 
 #include "pickers/PickerDialog.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // Tkamoku_SEL: the account picker ("科目選択"). The caller opens Table1
-// (kamoku of the data set, in code order), positions its cursor, shows the
-// picker modally and reads the cursor row (code, 科目名, FlgC) afterwards. The
-// picker closes only on an account that can be posted to.
+// (kamoku of the data set, in code order), positions its cursor and opens it
+// with pick(), which returns the row it closed on (code, 科目名, FlgC). The
+// picker closes by choosing only on an account that can be posted to.
 
 #include "pickers/PickerDialog.h"
 

@@ -192,6 +192,17 @@ Ttekiyou::Ttekiyou(QWidget* parent) : QDialog(parent) {
 
 Ttekiyou::~Ttekiyou() = default;
 
+void Ttekiyou::setPair(const QString& debit, const QString& credit) {
+  debit_ = debit;
+  credit_ = credit;
+}
+
+std::optional<QString> Ttekiyou::pick(const QString& debit, const QString& credit) {
+  setPair(debit, credit);
+  exec();
+  return chosen_;
+}
+
 bool Ttekiyou::searching() const { return model_->search(); }
 
 std::optional<int> Ttekiyou::departmentFilter() const {
@@ -201,6 +212,7 @@ std::optional<int> Ttekiyou::departmentFilter() const {
 }
 
 void Ttekiyou::showEvent(QShowEvent* event) {
+  chosen_.reset();
   QDialog::showEvent(event);
   core::runHandler([this] { activate(); });
 }
@@ -214,46 +226,41 @@ void Ttekiyou::activate() {
 // The pair's descriptions (of the department under HeadM.PM15 = 1) with the
 // cursor on `row`.
 void Ttekiyou::reload(int row) {
-  const TDM& dm = DM();
   restoring_ = true;
-  model_->reset(RecentLists::descriptions(dm.SelLcode, dm.SelRcode, departmentFilter()), false);
+  model_->reset(RecentLists::descriptions(debit_, credit_, departmentFilter()), false);
   DBGrid1->setCurrentIndex(model_->index(std::clamp(row, 0, model_->rowCount() - 1), 0));
   restoring_ = false;
 }
 
 void Ttekiyou::search() {
-  const TDM& dm = DM();
   restoring_ = true;
-  model_->reset(RecentLists::search(dm.SelLcode, dm.SelRcode, Edit1->text(), departmentFilter()),
-                true);
+  model_->reset(RecentLists::search(debit_, credit_, Edit1->text(), departmentFilter()), true);
   if (model_->rowCount() > 0) DBGrid1->setCurrentIndex(model_->index(0, 0));
   restoring_ = false;
   DBGrid1->setFocus();
 }
 
 void Ttekiyou::choose() {
-  TDM& dm = DM();
+  const TDM& dm = DM();
   const int row = DBGrid1->currentIndex().isValid() ? DBGrid1->currentIndex().row() : 0;
   if (searching() && !model_->at(row)) return;  // no result to choose
   const QString text = model_->textAt(row);
   const auto* stored = model_->at(row);
   model_->takePending();
   // A search result hands its own text back; a row of the list its text
-  // unless the caller gave one.
-  if (searching() || dm.SelTekiyou.isEmpty()) dm.SelTekiyou = text;
+  // unless one was already chosen in this showing.
+  if (searching() || chosen_.value_or(QString()).isEmpty()) chosen_ = text;
   if (!viewOnly_)
-    RecentLists::choose(dm.SelLcode, dm.SelRcode,
-                        stored ? std::optional<int>(stored->renNo) : std::nullopt, text,
-                        dm.CurBumonCode);
+    RecentLists::choose(debit_, credit_, stored ? std::optional<int>(stored->renNo) : std::nullopt,
+                        text, dm.CurBumonCode);
   restoring_ = true;  // closing: the row is not "left"
   accept();
 }
 
 void Ttekiyou::insertRow() {
   if (viewOnly_) core::failWith(core::Access::viewOnlyText());
-  TDM& dm = DM();
-  RecentLists::insertBlank(dm.SelLcode, dm.SelRcode, dm.CurBumonCode);
-  dm.SelTekiyou.clear();
+  RecentLists::insertBlank(debit_, credit_, DM().CurBumonCode);
+  chosen_.reset();
   Edit1->clear();
   reload(0);
   DBGrid1->setFocus();
@@ -262,11 +269,10 @@ void Ttekiyou::insertRow() {
 
 void Ttekiyou::deleteRow() {
   if (viewOnly_) core::failWith(core::Access::viewOnlyText());
-  const TDM& dm = DM();
   const int row = DBGrid1->currentIndex().row();
   const auto* d = model_->at(row);
   if (!d) return;
-  RecentLists::removeDescription(dm.SelLcode, dm.SelRcode, d->renNo);
+  RecentLists::removeDescription(debit_, credit_, d->renNo);
   Edit1->clear();
   reload(row);
   DBGrid1->setFocus();
@@ -286,15 +292,12 @@ void Ttekiyou::rowLeft(int previous) {
     return;
   }
   const auto pending = model_->takePending();
-  const TDM& dm = DM();
-  core::runHandler([&] {
-    RecentLists::setText(dm.SelLcode, dm.SelRcode, model_->at(previous)->renNo, pending->second);
-  });
+  core::runHandler(
+      [&] { RecentLists::setText(debit_, credit_, model_->at(previous)->renNo, pending->second); });
   const int current = DBGrid1->currentIndex().row();
   if (searching()) {
     restoring_ = true;
-    model_->reset(RecentLists::search(dm.SelLcode, dm.SelRcode, Edit1->text(), departmentFilter()),
-                  true);
+    model_->reset(RecentLists::search(debit_, credit_, Edit1->text(), departmentFilter()), true);
     DBGrid1->setCurrentIndex(model_->index(current, 0));
     restoring_ = false;
   } else {
@@ -303,7 +306,7 @@ void Ttekiyou::rowLeft(int previous) {
 }
 
 void Ttekiyou::reject() {
-  DM().SelTekiyou.clear();
+  chosen_.reset();
   restoring_ = true;
   QDialog::reject();
 }

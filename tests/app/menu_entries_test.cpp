@@ -182,8 +182,6 @@ TEST_F(Menu, ReportsStopWhenThePeriodDialogIsCancelled) {
         EXPECT_EQ(periodRequests,
                   QList<core::PeriodRequest>{{.ledger = c.entry == app::Entry::Motocyou}});
       }
-      EXPECT_EQ(DM().MotocyouMode, 0);
-      EXPECT_EQ(DM().heigouShow, 0);
       if (result == 1) {
         EXPECT_EQ(QDir::current(), QDir(folders.programDir()));
         const bool resetsSeiri =
@@ -403,7 +401,6 @@ TEST_F(Menu, TheLockedDataSetShowsItsDateAndHidesTheLockEntry) {
 TEST_F(Menu, TabsCheckTheDepartmentWithoutTheMergeDialog) {
   window->PageControl1->setCurrentIndex(2);
   EXPECT_EQ(DM().CurBumonCode, 0);
-  EXPECT_EQ(DM().heigouShow, 0);
   EXPECT_TRUE(shownOnTab(button(app::Entry::BumonInOut)));
   DM().RenbanMode = 0;
   window->PageControl1->setCurrentIndex(0);
@@ -572,7 +569,6 @@ TEST_F(Menu, SettingsOfASummaryDepartmentSkipTheMergeDialog) {
   click(app::Entry::Kurikoshi);
   EXPECT_EQ(opened, QStringList{"Tkurikoshi"});
   EXPECT_EQ(mergeShown, 0);
-  EXPECT_EQ(DM().heigouShow, 0);
 
   // A refused check leaves the merge dialog to the next report.
   DM().BumonPassF = 1;  // no department password matches the login text
@@ -580,7 +576,6 @@ TEST_F(Menu, SettingsOfASummaryDepartmentSkipTheMergeDialog) {
   click(app::Entry::Yosan);
   EXPECT_EQ(ui.lastText(), QStringLiteral("権限がないので、選択できません。"));
   EXPECT_TRUE(opened.isEmpty());
-  EXPECT_EQ(DM().heigouShow, 0);
   DM().BumonPassF = 0;
   fake(QStringLiteral("Tkikan1B"), [] { return 2; });
   click(app::Entry::Shisanhyou);
@@ -591,7 +586,6 @@ TEST_F(Menu, ARefusedCheckOnASettingsTabGoesBackToTheMenu) {
   DM().BumonPassF = 1;
   window->PageControl1->setCurrentIndex(2);
   EXPECT_EQ(window->PageControl1->currentIndex(), 1);
-  EXPECT_EQ(DM().heigouShow, 0);
 
   // With only the total row, the settings tab is where departments are made.
   db::exec(db::AAA, QStringLiteral(R"(DELETE FROM "BUMON" WHERE "code" > 0)"));

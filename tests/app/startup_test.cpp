@@ -60,7 +60,6 @@ TEST_F(MenuFixture, AFreshProgramFolderIsSetUpThroughTheDataFolderDialog) {
   EXPECT_EQ(window->LabelPath->text(), QStringLiteral("データパス名【2024/】"));
   EXPECT_EQ(window->windowTitle(), QStringLiteral("データパス名【2024/】"));
   EXPECT_FALSE(shownOnTab(window->LabelLock));
-  EXPECT_EQ(DM().heigouShow, 0);
 
   // Another folder, still without departments.
   ui.clear();

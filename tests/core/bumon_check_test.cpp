@@ -83,28 +83,26 @@ TEST_F(BumonChkTest, SummaryDepartmentShowsTheMergeDialogAndCancelStops) {
   EXPECT_TRUE(dm.BumonChk(false, 1));
   EXPECT_EQ(dialogShown, 2);
 
-  // Suppressed for one call, and the flag is back afterwards.
-  {
-    core::ScopedFlag noDialog(dm.heigouShow);
-    EXPECT_TRUE(dm.BumonChk(false, 0));
-  }
-  EXPECT_EQ(dm.heigouShow, 0);
+  // Suppressed for the call that asks, and only for it.
+  EXPECT_TRUE(dm.BumonChk(false, 0, {.withoutMergeDialog = true}));
   EXPECT_EQ(dialogShown, 2);
   EXPECT_EQ(dm.BumonMode, 0);
   EXPECT_EQ(dm.CurBumonName, "合 計");
+  EXPECT_TRUE(dm.BumonChk(false, 0));
+  EXPECT_EQ(dialogShown, 3);
 }
 
 TEST_F(BumonChkTest, AutomaticApportionmentNamesTheDepartmentAndSetsMode999) {
   TDM& dm = t.dm();
-  {
-    core::ScopedFlag ja(dm.JA);
-    EXPECT_TRUE(dm.BumonChk(false, 0));
-  }
-  EXPECT_EQ(dm.JA, 0);
+  EXPECT_TRUE(dm.BumonChk(false, 0, {.apportionment = true}));
   EXPECT_EQ(dm.CurBumonName, "自動按分");
   EXPECT_EQ(dm.BumonMode, 999);
   EXPECT_EQ(dialogShown, 0);
   EXPECT_EQ(workHead("施設名"), "自動按分");
+  // A check that does not ask for it takes department 0 as itself.
+  EXPECT_TRUE(dm.BumonChk(false, 0));
+  EXPECT_EQ(dm.CurBumonName, "合 計");
+  EXPECT_EQ(dm.BumonMode, 0);
 }
 
 TEST_F(BumonChkTest, PrintHeadRefillFillsEmptyColumnsAndAlwaysTakesSealsAndNames) {

@@ -131,7 +131,6 @@ TEST(TDM, ConstInitilByTaxMethod) {
     EXPECT_EQ(classesOf(3), c.lflgsSep30 == 7 ? qMakePair(13, 8) : qMakePair(12, 7));
     EXPECT_EQ(dm.MaxGyou, c.maxGyou);
     EXPECT_EQ(dm.NaitoriMode, 2);
-    EXPECT_EQ(dm.SumMode, 1);
     if (c.simplified) {
       EXPECT_EQ(dm.ZeiKubunMei[0], QStringLiteral("非課税   "));
       EXPECT_EQ(dm.ZeiKubunMei[1], QStringLiteral("率90(8%)"));

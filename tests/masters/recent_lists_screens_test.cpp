@@ -6,6 +6,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "core/TDM.h"
 #include "pickers/PickerTable.h"
@@ -45,11 +46,7 @@ class RecentScreensTest : public ::testing::Test {
              "('52000', '11100', ?, ?, ?)",
              {rank, QString::fromUtf8(text), bumon});
   }
-  void openPair() {
-    t.dm().SelLcode = "52000";
-    t.dm().SelRcode = "11100";
-    t.dm().SelTekiyou.clear();
-  }
+  static void openPair(Ttekiyou& d) { d.setPair("52000", "11100"); }
 
   TestDM t;
   ScriptedUi ui;
@@ -71,8 +68,7 @@ TEST_F(RecentScreensTest, DebitListReturnsTheRowOrThePickersRow) {
   QTest::keyClick(grid, Qt::Key_Down);
   enter(grid);
   EXPECT_FALSE(list.isVisible());
-  EXPECT_EQ(t.dm().SelLcode, "52000");
-  EXPECT_EQ(t.dm().SelLkamoku, "通信費");
+  EXPECT_EQ(list.choice(), (pickers::AccountChoice{"52000", "通信費"}));
 
   // A typed code opens the account picker on the first code not below it.
   Tkamoku_SEL picker;
@@ -90,15 +86,13 @@ TEST_F(RecentScreensTest, DebitListReturnsTheRowOrThePickersRow) {
   enter(grid);
   EXPECT_EQ(pickerStart, "51100");
   EXPECT_FALSE(list.isVisible());
-  EXPECT_EQ(t.dm().SelLcode, "52000");
-  EXPECT_EQ(t.dm().SelLkamoku, "通信費");
+  EXPECT_EQ(list.choice(), (pickers::AccountChoice{"52000", "通信費"}));
 
   // Esc empties the result.
   list.show();
   QTest::keyClick(grid, Qt::Key_Escape);
   EXPECT_FALSE(list.isVisible());
-  EXPECT_TRUE(t.dm().SelLcode.isEmpty());
-  EXPECT_TRUE(t.dm().SelLkamoku.isEmpty());
+  EXPECT_FALSE(list.choice());
 }
 
 TEST_F(RecentScreensTest, CreditListDeletesAndRenumbersItsRange) {
@@ -124,14 +118,13 @@ TEST_F(RecentScreensTest, CreditListDeletesAndRenumbersItsRange) {
   EXPECT_EQ(list.Table1->rowCountNow(), 2);
   EXPECT_EQ(db::scalar(db::WWW, "SELECT count(*) FROM WKTBL1 WHERE code1 = '52000'").toInt(), 1);
   enter(grid);
-  EXPECT_EQ(t.dm().SelRcode, "52000");
-  EXPECT_EQ(t.dm().SelRkamoku, "通信費");
+  EXPECT_EQ(list.choice(), (pickers::AccountChoice{"52000", "通信費"}));
 }
 
 TEST_F(RecentScreensTest, TypedDescriptionReturnsWholeAndIsRememberedCut) {
   addDescription(1, "電話代", 1);
-  openPair();
   Ttekiyou d;
+  openPair(d);
   d.show();
   QApplication::setActiveWindow(&d);
   auto* grid = d.findChild<QTableView*>("DBGrid1");
@@ -145,7 +138,7 @@ TEST_F(RecentScreensTest, TypedDescriptionReturnsWholeAndIsRememberedCut) {
   QTest::keyClick(editor, Qt::Key_Return);
   QTest::qWait(20);  // the editor hands its text over after the key
   EXPECT_FALSE(d.isVisible());
-  EXPECT_EQ(t.dm().SelTekiyou, "水道代／６月分");
+  EXPECT_EQ(d.choice(), "水道代／６月分");
   EXPECT_EQ(pairTexts(), "1:水道代／@1,2:電話代@1");
 }
 
@@ -156,19 +149,19 @@ TEST_F(RecentScreensTest, OtherDepartmentsAreHiddenButRanked) {
   addDescription(1, "会費", 2);
   addDescription(2, "電話代", 1);
   addDescription(3, "切手代", 1);
-  openPair();
   Ttekiyou d;
+  openPair(d);
   d.show();
   auto* grid = d.findChild<QTableView*>("DBGrid1");
   EXPECT_EQ(grid->model()->index(0, 0).data().toString(), "電話代");
   EXPECT_EQ(grid->model()->rowCount(), 3);
   QTest::keyClick(grid, Qt::Key_Down);
   enter(grid);
-  EXPECT_EQ(t.dm().SelTekiyou, "切手代");
+  EXPECT_EQ(d.choice(), "切手代");
   EXPECT_EQ(pairTexts(), "1:切手代@1,2:会費@2,3:電話代@1");
 
   // A search sees the department's rows only; choosing a result ranks it first.
-  openPair();
+  openPair(d);
   d.show();
   auto* edit = d.findChild<QLineEdit*>("Edit1");
   edit->setText("代");
@@ -177,7 +170,7 @@ TEST_F(RecentScreensTest, OtherDepartmentsAreHiddenButRanked) {
   EXPECT_EQ(grid->model()->rowCount(), 2);
   QTest::keyClick(grid, Qt::Key_Down);
   enter(grid);
-  EXPECT_EQ(t.dm().SelTekiyou, "電話代");
+  EXPECT_EQ(d.choice(), "電話代");
   EXPECT_EQ(pairTexts(), "1:電話代@1,2:切手代@1,3:会費@2");
   edit->setText("会");
   QTest::keyClick(edit, Qt::Key_Return);
@@ -187,8 +180,8 @@ TEST_F(RecentScreensTest, OtherDepartmentsAreHiddenButRanked) {
 TEST_F(RecentScreensTest, InsertDeleteEscapeAndTheBlankRow) {
   addDescription(1, "電話代", 1);
   addDescription(2, "切手代", 2);
-  openPair();
   Ttekiyou d;
+  openPair(d);
   d.show();
   QApplication::setActiveWindow(&d);
   auto* grid = d.findChild<QTableView*>("DBGrid1");
@@ -201,11 +194,11 @@ TEST_F(RecentScreensTest, InsertDeleteEscapeAndTheBlankRow) {
   editor->setText("郵便代");
   QTest::keyClick(editor, Qt::Key_Return);
   QTest::qWait(20);  // the editor hands its text over after the key
-  EXPECT_EQ(t.dm().SelTekiyou, "郵便代");
+  EXPECT_EQ(d.choice(), "郵便代");
   EXPECT_EQ(pairTexts(), "1:郵便代@1,2:電話代@1,3:切手代@2");
 
   // "不要な摘要名の削除" renumbers the pair 1 … n.
-  openPair();
+  openPair(d);
   d.show();
   QTest::keyClick(grid, Qt::Key_Down);
   QTest::mouseClick(d.findChild<QPushButton*>("Button1"), Qt::LeftButton);
@@ -232,18 +225,55 @@ TEST_F(RecentScreensTest, InsertDeleteEscapeAndTheBlankRow) {
 
   QTest::keyClick(grid, Qt::Key_Escape);
   EXPECT_FALSE(d.isVisible());
-  EXPECT_TRUE(t.dm().SelTekiyou.isEmpty());
+  EXPECT_FALSE(d.choice());
   EXPECT_EQ(pairTexts(), "1:郵便代@1,2:切手代@2");
 }
 
 TEST_F(RecentScreensTest, EnterOnAnEmptyListStoresAnEmptyDescription) {
-  openPair();
   Ttekiyou d;
+  openPair(d);
   d.show();
   enter(d.findChild<QTableView*>("DBGrid1"));
   EXPECT_FALSE(d.isVisible());
-  EXPECT_TRUE(t.dm().SelTekiyou.isEmpty());
+  EXPECT_EQ(d.choice(), QString());
   EXPECT_EQ(pairTexts(), "1:@1");
+}
+
+// Each list opened by its caller returns the row chosen; shown again and
+// cancelled, it returns nothing rather than the earlier choice.
+TEST_F(RecentScreensTest, AListReturnsItsChoiceAndNothingOnceCancelled) {
+  db::exec(db::WWW, "INSERT INTO WKTBL0 (renNo, code1) VALUES (1, '52000')");
+  db::exec(db::WWW, "INSERT INTO WKTBL1 (code1, renNo, code2) VALUES ('11100', 1, '52000')");
+  addDescription(1, "電話代", 1);
+  TWKTBL0 debits;
+  TWKTBL1 credits;
+  credits.Table1->setRange("code1", "11100");
+  Ttekiyou descriptions;
+  const auto code = [](const std::optional<pickers::AccountChoice>& c) {
+    return c ? c->code : QStringLiteral("(none)");
+  };
+  const struct {
+    const char* name;
+    std::function<QString()> pick;
+    QString chosen;
+  } cases[] = {
+      {"WKTBL0", [&] { return code(debits.pick()); }, "52000"},
+      {"WKTBL1", [&] { return code(credits.pick()); }, "52000"},
+      {"tekiyou",
+       [&] { return descriptions.pick("52000", "11100").value_or(QStringLiteral("(none)")); },
+       "電話代"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+      QTimer::singleShot(0, [key] {
+        QWidget* list = QApplication::activeModalWidget();
+        ASSERT_NE(list, nullptr);
+        QTest::keyClick(list->findChild<QTableView*>("DBGrid1"), key);
+      });
+      EXPECT_EQ(c.pick(), key == Qt::Key_Return ? c.chosen : QStringLiteral("(none)"));
+    }
+  }
 }
 
 }  // namespace

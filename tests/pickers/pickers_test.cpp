@@ -7,6 +7,7 @@
 #include <QSqlRecord>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include "pickers/PickerTable.h"
 #include "pickers/U_Bumon_SEL.h"
@@ -260,6 +261,50 @@ TEST_F(PickersTest, SubAccountPickers) {
   EXPECT_EQ(l.Table1->field("hojo_CD").toString(), "002");
   EXPECT_EQ(l.Table1->field("FlgC").toInt(), 5);
   EXPECT_EQ(l.Table1->field("kamokumei").toString(), "消耗品費");
+}
+
+// A picker opened with pick() returns the row it closed on and whether it was
+// chosen: Enter chooses, a cancel leaves the row unchosen, and a table without
+// rows gives none.
+TEST_F(PickersTest, PickReturnsTheRowItClosedOn) {
+  db::exec(db::WWW,
+           "INSERT INTO hojokamoku (kamoku_CD, hojo_CD, 補助科目名) VALUES "
+           "('51100', '001', '文具')");
+  Tkamoku_SEL accounts;
+  accounts.Table1->open();
+  Thojo_SEL subAccounts;
+  subAccounts.Table1->setRange("kamoku_CD", "51100");
+  Thojo_SEL noSubAccounts;
+  noSubAccounts.Table1->setRange("kamoku_CD", "52000");
+  const struct {
+    const char* name;
+    pickers::PickerDialog* picker;
+    const char* column;
+    bool enter;
+    QString value;  // empty: no row
+  } cases[] = {
+      {"account, Enter", &accounts, "code", true, "52000"},
+      {"account, cancelled", &accounts, "code", false, "52000"},
+      {"sub-account, Enter", &subAccounts, "hojo_CD", true, "001"},
+      {"sub-account, cancelled", &subAccounts, "hojo_CD", false, "001"},
+      {"no sub-account, cancelled", &noSubAccounts, "hojo_CD", false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    accounts.Table1->findNearest("code", "52000");
+    QTimer::singleShot(0, [&c] {
+      auto* picker = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(picker, nullptr);
+      if (c.enter)
+        enter(picker->findChild<QTableView*>("DBGrid1"));
+      else
+        picker->reject();
+    });
+    const pickers::PickedRow picked = c.picker->pick();
+    EXPECT_EQ(picked.chosen, c.enter);
+    EXPECT_EQ(picked.row.has_value(), !c.value.isEmpty());
+    EXPECT_EQ(picked.value(QString::fromLatin1(c.column)).toString(), c.value);
+  }
 }
 
 }  // namespace

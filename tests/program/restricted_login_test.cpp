@@ -25,8 +25,7 @@ TEST_F(RestrictedLogin, LoginOpensItsOwnDepartmentsOnly) {
   // The total row sums departments the login does not open: refused.
   ui.clear();
   ASSERT_TRUE(window->locateDepartment(0));
-  const core::ScopedFlag noMergeDialog(DM().heigouShow);
-  EXPECT_FALSE(DM().BumonChk(false));
+  EXPECT_FALSE(DM().BumonChk(false, {.withoutMergeDialog = true}));
   EXPECT_TRUE(ui.texts().contains(QStringLiteral("権限がないので、選択できません。")));
   EXPECT_FALSE(DM().BumonChk(false, 2));
   EXPECT_TRUE(DM().BumonChk(true, kOwn));

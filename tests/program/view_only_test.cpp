@@ -243,17 +243,13 @@ TEST_F(ViewOnlyWalk, PickersSettingsAndMastersEditorsWriteNothing) {
     expectKept(screen);
   }
   // The description list and the recently-used lists of the entry screens.
-  TDM& dm = DM();
   const QString debit =
       db::scalar(db::AAA, QStringLiteral("SELECT MIN(Lcode) FROM denpyou1")).toString();
   const QString credit =
       db::scalar(db::AAA, QStringLiteral("SELECT MIN(Rcode) FROM denpyou1")).toString();
-  dm.SelLcode = debit;
-  dm.SelRcode = credit;
-  dm.SelTekiyou.clear();
   {
     Ttekiyou list(window.get());
-    list.exec();
+    list.pick(debit, credit);
   }
   expectKept("Ttekiyou");
   {

@@ -39,8 +39,6 @@ class VoucherFixture : public ::testing::Test {
     dm.DataLock = -1;
     dm.CurBumonCode = 1;
     dm.CurBumonStr = "1";
-    dm.DenpyoShinki = 1;
-    dm.OpenDenpyoNo.clear();
     for (int i = 0; i < 51; ++i) dm.ZeiKubunMei[std::size_t(i)] = QStringLiteral("区分%1").arg(i);
   }
 

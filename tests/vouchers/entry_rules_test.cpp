@@ -107,19 +107,19 @@ TEST_F(EntryRulesTest, CopyOfTheLineAboveKeepsNumbersDateAndCounterpart) {
 TEST_F(EntryRulesTest, RecentListsFollowTheCodesTaken) {
   TDM& dm = t.dm();
   pickers::RecentLists::useDebit("11100");
-  dm.SelLcode = "52000";
-  dm.SelRcode = "";
-  vouchers::debitCodeLeft(dm.SelLcode, dm.CodeLen);
-  vouchers::creditCodeLeft(dm.SelLcode, dm.SelRcode,
+  const QString debit = "52000";
+  QString credit;
+  vouchers::debitCodeLeft(debit, dm.CodeLen);
+  vouchers::creditCodeLeft(debit, credit,
                            dm.CodeLen);  // no credit code taken: WKTBL1 untouched
   ASSERT_EQ(pickers::RecentLists::debitRows().size(), 2);
   EXPECT_EQ(pickers::RecentLists::debitRows().first().code, "52000");
   EXPECT_TRUE(pickers::RecentLists::creditRows("52000").isEmpty());
-  dm.SelRcode = "1110";  // incomplete
-  vouchers::creditCodeLeft(dm.SelLcode, dm.SelRcode, dm.CodeLen);
+  credit = "1110";  // incomplete
+  vouchers::creditCodeLeft(debit, credit, dm.CodeLen);
   EXPECT_TRUE(pickers::RecentLists::creditRows("52000").isEmpty());
-  dm.SelRcode = "11100";
-  vouchers::creditCodeLeft(dm.SelLcode, dm.SelRcode, dm.CodeLen);
+  credit = "11100";
+  vouchers::creditCodeLeft(debit, credit, dm.CodeLen);
   ASSERT_EQ(pickers::RecentLists::creditRows("52000").size(), 1);
   EXPECT_EQ(pickers::RecentLists::creditRows("52000").first().code, "11100");
 }
@@ -128,8 +128,7 @@ TEST_F(EntryRulesTest, DepartmentOfALine) {
   TDM& dm = t.dm();
   // The check the entry screen gives: the shared module's, without the merge dialog.
   const vouchers::DepartmentCheck check = [&dm](int code) {
-    const core::ScopedFlag noMerge(dm.heigouShow);
-    return dm.BumonChk(code != 0, code);
+    return dm.BumonChk(code != 0, code, {.withoutMergeDialog = true});
   };
   vouchers::Department d = vouchers::takeDepartment(QStringLiteral("3"), check);
   EXPECT_EQ(d.outcome, vouchers::DepartmentOutcome::Taken);

@@ -428,14 +428,12 @@ void Tmotocyou::Button1Click() {
     Tkamoku_SEL picker(this);
     picker.Table1->open();
     picker.Table1->findNearest(kamoku::code.name(), s.MotoCode);
-    picker.exec();
-    // Whatever the result, the picker's current row is the choice.
-    if (picker.Table1->cursor() >= 0) {
-      s.MotoCode = picker.Table1->field(kamoku::code.name()).toString();
-      s.MotoFlgC = picker.Table1->field(kamoku::FlgC.name()).toString() == u"1"
-                       ? QStringLiteral("1")
-                       : QStringLiteral("0");
-      Edit1->setText(picker.Table1->field(kamoku::科目名.name()).toString());
+    // Whatever the way it closed, the picker's current row is the choice.
+    if (const pickers::PickedRow picked = picker.pick(); picked.row) {
+      s.MotoCode = picked.value(kamoku::code.name()).toString();
+      s.MotoFlgC = picked.value(kamoku::FlgC.name()).toString() == u"1" ? QStringLiteral("1")
+                                                                        : QStringLiteral("0");
+      Edit1->setText(picked.value(kamoku::科目名.name()).toString());
     }
     Edit2->clear();
   }
@@ -450,15 +448,13 @@ void Tmotocyou::Button3Click() {
     Thojo_SEL2 picker(this);
     picker.Table1->open();
     picker.Table1->findNearest(hojo::kamoku_CD.name(), s.MotoCode);
-    picker.exec();
-    if (picker.Table1->cursor() >= 0) {
-      s.MotoCode = picker.Table1->field(hojo::kamoku_CD.name()).toString();
-      s.MotoFlgC = picker.Table1->field(wkamoku::FlgC.name()).toString() == u"1"
-                       ? QStringLiteral("1")
-                       : QStringLiteral("0");
-      s.MotoHojo = picker.Table1->field(hojo::hojo_CD.name()).toString();
+    if (const pickers::PickedRow picked = picker.pick(); picked.row) {
+      s.MotoCode = picked.value(hojo::kamoku_CD.name()).toString();
+      s.MotoFlgC = picked.value(wkamoku::FlgC.name()).toString() == u"1" ? QStringLiteral("1")
+                                                                         : QStringLiteral("0");
+      s.MotoHojo = picked.value(hojo::hojo_CD.name()).toString();
       Edit1->clear();
-      Edit2->setText(picker.Table1->field(hojo::補助科目名.name()).toString());
+      Edit2->setText(picked.value(hojo::補助科目名.name()).toString());
     }
   }
   HojoMotoMake();

@@ -173,20 +173,20 @@ void Tmotocyou_P::pick(QLabel* code, QLabel* name, QLabel* account) {
     Tkamoku_SEL picker(this);
     picker.Table1->open();
     if (!code->text().isEmpty()) picker.Table1->findNearest(kamoku::code.name(), code->text());
-    picker.exec();
-    if (picker.Table1->cursor() < 0) return;
-    code->setText(picker.Table1->field(kamoku::code.name()).toString());
-    name->setText(picker.Table1->field(kamoku::科目名.name()).toString());
+    const pickers::PickedRow picked = picker.pick();
+    if (!picked.row) return;
+    code->setText(picked.value(kamoku::code.name()).toString());
+    name->setText(picked.value(kamoku::科目名.name()).toString());
   } else if (item == books::ledgerprint::SubAccountRange) {
     Thojo_SEL2 picker(this);
     picker.Table1->open();
     if (!account->text().isEmpty())
       picker.Table1->findNearest(hojo::kamoku_CD.name(), account->text());
-    picker.exec();
-    if (picker.Table1->cursor() < 0) return;
-    account->setText(picker.Table1->field(hojo::kamoku_CD.name()).toString());
-    code->setText(picker.Table1->field(hojo::hojo_CD.name()).toString());
-    name->setText(picker.Table1->field(hojo::補助科目名.name()).toString());
+    const pickers::PickedRow picked = picker.pick();
+    if (!picked.row) return;
+    account->setText(picked.value(hojo::kamoku_CD.name()).toString());
+    code->setText(picked.value(hojo::hojo_CD.name()).toString());
+    name->setText(picked.value(hojo::補助科目名.name()).toString());
   }
 }
 

@@ -141,12 +141,7 @@ void Tkamoku_hojo::chooseDepartment(int position) {
   TDM& dm = DM();
   // A change of the current department passes the department check (password
   // and rights) as from the main menu; summing is not asked here.
-  bool passed = false;
-  {
-    core::ScopedFlag noMerge(dm.heigouShow);
-    passed = dm.BumonChk(false, position);
-  }
-  if (!passed) {
+  if (!dm.BumonChk(false, position, {.withoutMergeDialog = true})) {
     list_->setCurrentIndex(shown_);
     return;
   }

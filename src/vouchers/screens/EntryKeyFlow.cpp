@@ -32,10 +32,7 @@ constexpr int kSubAccountLength = 3;
 // The department check of a line's department: the shared module's, without
 // the merge dialog, an input department required unless the code is 0.
 DepartmentCheck lineDepartmentCheck(TDM& dm) {
-  return [&dm](int code) {
-    const core::ScopedFlag noMerge(dm.heigouShow);
-    return dm.BumonChk(code != 0, code);
-  };
+  return [&dm](int code) { return dm.BumonChk(code != 0, code, {.withoutMergeDialog = true}); };
 }
 
 bool isEnterKey(const QKeyEvent* key) {
@@ -200,19 +197,19 @@ std::optional<bool> EntryKeyFlow::enterCode(Side side, int line) {
   const bool debit = side == Debit;
   const QString typed = fieldAt(debit ? Field::Lcode : Field::Rcode, line)->text().trimmed();
   QString taken;
-  if (typed.size() >= dm.CodeLen)
+  if (typed.size() >= dm.CodeLen) {
     taken = typed;
-  else if (!typed.isEmpty())
+  } else if (!typed.isEmpty()) {
     taken = pickers_->account(typed);
-  else if (debit)
-    taken = pickers_->debitList() ? dm.SelLcode : pickers_->account(QString());
-  else
-    taken = pickers_->creditList(dm.SelLcode) ? dm.SelRcode : pickers_->account(QString());
+  } else {
+    const std::optional<QString> listed =
+        debit ? pickers_->debitList() : pickers_->creditList(taken_->code[Debit]);
+    taken = listed ? *listed : pickers_->account(QString());
+  }
 
   const vouchers::Account a = takeCode(side, line, taken, true);
   // "予算差異等のポップアップ": the figures of the account just taken.
-  if (screen_.budgetPopupOn() && !(debit ? dm.SelLcode : dm.SelRcode).isEmpty())
-    screen_.showBudget(line, debit);
+  if (screen_.budgetPopupOn() && !taken_->code[side].isEmpty()) screen_.showBudget(line, debit);
   if (!a.found) return std::nullopt;
   return a.hasSubAccounts;
 }
@@ -222,9 +219,8 @@ vouchers::Account EntryKeyFlow::takeCode(Side side, int line, const QString& tak
   const bool debit = side == Debit;
   // A code left without its Enter is shown only: the codes taken by the last
   // Enter (the lists and the tax-class default use them) stay as they were.
-  QString shownCode, shownName;
-  QString& selCode = remember ? (debit ? dm.SelLcode : dm.SelRcode) : shownCode;
-  QString& selName = remember ? (debit ? dm.SelLkamoku : dm.SelRkamoku) : shownName;
+  QString shownCode, selName;
+  QString& selCode = remember ? taken_->code[side] : shownCode;
   const vouchers::Account a = vouchers::account(taken);
   if (a.found && a.accepted) {
     selCode = a.code;
@@ -254,7 +250,7 @@ vouchers::Account EntryKeyFlow::takeCode(Side side, int line, const QString& tak
         l.Bumonmei = d.name;
       }
     }
-    if (remember) dm.SelRcode.clear();
+    if (remember) taken_->code[Credit].clear();
   }
   if (remember) codeTaken_[side] = selCode;
   put(l);
@@ -312,13 +308,11 @@ void EntryKeyFlow::leaveDepartment(QLineEdit* e, int line) {
 }
 
 void EntryKeyFlow::enterSubAccount(Side side, int line) {
-  TDM& dm = DM();
   const bool debit = side == Debit;
   TDenpyou3 l = lineOf(line);
   const QString account = debit ? l.LCode : l.RCode;
   const QString typed = fieldAt(debit ? Field::LHcode : Field::RHcode, line)->text().trimmed();
   const QString code = typed.size() >= kSubAccountLength ? typed : pickers_->subAccount(account);
-  (debit ? dm.SelLHcode : dm.SelRHcode) = code;
   (debit ? l.LHCode : l.RHCode) = code;
   (debit ? l.LHkamoku : l.RHkamoku) =
       code.isEmpty() ? QString() : vouchers::subAccountName(account, code).value_or(QString());
@@ -343,19 +337,19 @@ std::optional<bool> EntryKeyFlow::enterAmount(Side side, int line) {
 }
 
 void EntryKeyFlow::enterDescription1(int line) {
-  TDM& dm = DM();
   TDenpyou3 l = lineOf(line);
   const QString text = fieldAt(Field::Tekiyou1, line)->text();
+  QString description;
   if (!text.trimmed().isEmpty() || (l.LCode.isEmpty() && l.RCode.isEmpty())) {
-    dm.SelTekiyou = text;
+    description = text;
   } else {
-    dm.SelLcode = fieldAt(Field::Lcode, line)->text().trimmed();
-    dm.SelRcode = fieldAt(Field::Rcode, line)->text().trimmed();
-    dm.SelTekiyou.clear();
-    pickers_->descriptions();
+    taken_->code[Debit] = fieldAt(Field::Lcode, line)->text().trimmed();
+    taken_->code[Credit] = fieldAt(Field::Rcode, line)->text().trimmed();
+    description =
+        pickers_->descriptions(taken_->code[Debit], taken_->code[Credit]).value_or(QString());
   }
   l = lineOf(line);
-  l.tekiyou1 = LeftByteStr(dm.SelTekiyou, kDescriptionBytes);
+  l.tekiyou1 = LeftByteStr(description, kDescriptionBytes);
   put(l);
 }
 
@@ -449,9 +443,9 @@ void EntryKeyFlow::focusOut(QLineEdit* e, int line) {
       put(l);
     }
     if (debit)
-      vouchers::debitCodeLeft(dm.SelLcode, dm.CodeLen);
+      vouchers::debitCodeLeft(taken_->code[Debit], dm.CodeLen);
     else
-      vouchers::creditCodeLeft(dm.SelLcode, dm.SelRcode, dm.CodeLen);
+      vouchers::creditCodeLeft(taken_->code[Debit], taken_->code[Credit], dm.CodeLen);
     return;
   }
   if ((name == u"LHcode" || name == u"RHcode") && e->isModified())

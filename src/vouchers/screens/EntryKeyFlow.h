@@ -26,6 +26,15 @@ class VoucherLinePanel;
 class EntryKeyFlow : public QObject {
   Q_OBJECT
  public:
+  // Per side (debit, credit): the account taken by the last Enter on a code of
+  // any line (a debit taken empties the credit), or the pair the description
+  // list was last opened on. Kept across lines, vouchers and the entry
+  // screens of one run. The credit list is ranged on the debit, and leaving a
+  // code field files them in the recently-used lists.
+  struct TakenAccounts {
+    QString code[2];
+  };
+
   explicit EntryKeyFlow(TInput3& screen);
   ~EntryKeyFlow() override;
 
@@ -34,6 +43,8 @@ class EntryKeyFlow : public QObject {
   // Follows the keys of the date boxes and of a line panel's fields.
   void attachDateBoxes(QLineEdit* year, QLineEdit* month, QLineEdit* day);
   void attach(VoucherLinePanel* panel, bool oneSeries);
+  // Shares the accounts last taken with the other entry screens of the run.
+  void shareTakenAccounts(std::shared_ptr<TakenAccounts> taken) { taken_ = std::move(taken); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -53,7 +64,7 @@ class EntryKeyFlow : public QObject {
   // The look-up of a code taken (steps after its completion), as Enter does
   // it: the line's code and name, default class and department; the focus
   // stays where it is. `remember`: the code becomes the one taken by the
-  // last Enter (SelLcode …), as Enter's own look-up makes it.
+  // last Enter (the accounts taken), as Enter's own look-up makes it.
   vouchers::Account takeCode(Side side, int line, const QString& taken, bool remember);
   // Fields left without their Enter (Tab, a click, an arrow): the names shown
   // as Enter shows them, without opening a list.
@@ -88,6 +99,7 @@ class EntryKeyFlow : public QObject {
   // code taken by the last Enter in it (they decide the default tax class).
   QString codeAtFocusIn_[2];
   QString codeTaken_[2];
+  std::shared_ptr<TakenAccounts> taken_ = std::make_shared<TakenAccounts>();
 };
 
 }  // namespace vouchers

@@ -28,10 +28,18 @@ namespace hoj = core::tables::www::hojokamoku;
 namespace wk1 = core::tables::www::WKTBL1;
 namespace bum = core::tables::aaa::BUMON;
 
-// Shows a list modally; the screen is active again afterwards.
-void showModal(QDialog& list, QWidget* screen) {
-  list.exec();
+// Shows a list modally by `show` and returns its result; the screen is active
+// again afterwards.
+template <class Show>
+auto modal(QWidget* screen, Show show) {
+  auto result = show();
   screen->window()->activateWindow();
+  return result;
+}
+
+// The code of a recently-used list's choice; empty when it was cancelled.
+QString codeOf(const std::optional<pickers::AccountChoice>& choice) {
+  return choice ? choice->code : QString();
 }
 
 }  // namespace
@@ -53,8 +61,7 @@ QString EntryPickers::account(const QString& near) {
     t->setCursor(0);
   else
     t->findNearest(kam::code.name(), near);
-  showModal(picker, parent_);
-  return t->field(kam::code.name()).toString().trimmed();
+  return modal(parent_, [&] { return picker.pick(); }).value(kam::code.name()).toString().trimmed();
 }
 
 QString EntryPickers::subAccount(const QString& account) {
@@ -62,36 +69,36 @@ QString EntryPickers::subAccount(const QString& account) {
   pickers::PickerTable* t = subAccounts_->Table1;
   t->setRange(hoj::kamoku_CD.name(), account);
   t->open();
-  showModal(*subAccounts_, parent_);
-  return t->field(hoj::hojo_CD.name()).toString().trimmed();
+  return modal(parent_, [this] { return subAccounts_->pick(); })
+      .value(hoj::hojo_CD.name())
+      .toString()
+      .trimmed();
 }
 
-bool EntryPickers::debitList() {
-  if (pickers::RecentLists::debitRows().isEmpty()) return false;
+std::optional<QString> EntryPickers::debitList() {
+  if (pickers::RecentLists::debitRows().isEmpty()) return std::nullopt;
   if (!debit_) {
     debit_ = new TWKTBL0(parent_);
     debit_->setAccountPicker(&accounts());
   }
   debit_->Table1->open();
-  showModal(*debit_, parent_);
-  return true;
+  return codeOf(modal(parent_, [this] { return debit_->pick(); }));
 }
 
-bool EntryPickers::creditList(const QString& debit) {
-  if (pickers::RecentLists::creditRows(debit).isEmpty()) return false;
+std::optional<QString> EntryPickers::creditList(const QString& debit) {
+  if (pickers::RecentLists::creditRows(debit).isEmpty()) return std::nullopt;
   if (!credit_) {
     credit_ = new TWKTBL1(parent_);
     credit_->setAccountPicker(&accounts());
   }
   credit_->Table1->setRange(wk1::code1.name(), debit);
   credit_->Table1->open();
-  showModal(*credit_, parent_);
-  return true;
+  return codeOf(modal(parent_, [this] { return credit_->pick(); }));
 }
 
-void EntryPickers::descriptions() {
+std::optional<QString> EntryPickers::descriptions(const QString& debit, const QString& credit) {
   if (!descriptions_) descriptions_ = new Ttekiyou(parent_);
-  showModal(*descriptions_, parent_);
+  return modal(parent_, [&] { return descriptions_->pick(debit, credit); });
 }
 
 std::optional<int> EntryPickers::department() {
@@ -100,9 +107,9 @@ std::optional<int> EntryPickers::department() {
   t->setFiltered(false);
   t->open();
   if (!t->locate(bum::code.name(), DM().CurBumonCode)) t->setCursor(0);
-  showModal(*departments_, parent_);
-  if (t->cursor() < 0) return std::nullopt;
-  return t->field(bum::code.name()).toInt();
+  const pickers::PickedRow picked = modal(parent_, [this] { return departments_->pick(); });
+  if (!picked.row) return std::nullopt;
+  return picked.value(bum::code.name()).toInt();
 }
 
 }  // namespace vouchers

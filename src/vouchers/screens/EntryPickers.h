@@ -3,7 +3,7 @@
 // sub-account pickers, the recently-used debit and credit lists, the
 // description list and the department picker. Each list is made once and
 // kept, so its table keeps its state between uses; each is shown modally and
-// its current row is taken whatever way it was closed.
+// returns its choice (a picker's current row whatever way it was closed).
 
 #include <QString>
 #include <optional>
@@ -30,14 +30,15 @@ class EntryPickers {
   virtual QString account(const QString& near);
   // The sub-account picker ranged on the account: its current hojo_CD.
   virtual QString subAccount(const QString& account);
-  // The debit list when WKTBL0 has rows (false otherwise); it leaves its
-  // choice in SelLcode / SelLkamoku.
-  virtual bool debitList();
-  // The credit list ranged on code1 = debit when that range has rows (false
-  // otherwise); it leaves its choice in SelRcode / SelRkamoku.
-  virtual bool creditList(const QString& debit);
-  // The description list of SelLcode and SelRcode; the text in SelTekiyou.
-  virtual void descriptions();
+  // The debit list when WKTBL0 has rows: the code chosen, empty when it was
+  // cancelled; nothing when the list has no rows (it is not shown).
+  virtual std::optional<QString> debitList();
+  // The credit list ranged on code1 = debit when that range has rows: the
+  // code chosen, empty when it was cancelled; nothing when the range is empty.
+  virtual std::optional<QString> creditList(const QString& debit);
+  // The description list of the account pair: the text chosen or typed, or
+  // nothing when it was cancelled.
+  virtual std::optional<QString> descriptions(const QString& debit, const QString& credit);
   // The department picker from the current department: the code of its
   // current row, or nothing when it has none.
   virtual std::optional<int> department();

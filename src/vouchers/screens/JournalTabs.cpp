@@ -160,7 +160,7 @@ void JournalListPanel::showRow(int row) {
 }
 
 void JournalListPanel::enter() {
-  DM().OpenDenpyoNo.clear();
+  host_.forgetVoucher();
   if (order_->checkedId() < 0) today();
   grid_->setFocus();
 }
@@ -669,9 +669,9 @@ void JournalSearchPanel::accountEnter(QLineEdit* box, QLabel* name, QWidget* nex
   Tkamoku_SEL picker(this);
   if (!picker.Table1->isOpen()) picker.Table1->open();
   picker.Table1->findNearest(kam::code.name(), code);
-  if (picker.exec() == QDialog::Accepted) {
-    box->setText(DelSpace(picker.Table1->field(kam::code.name()).toString()));
-    name->setText(DelSpace(picker.Table1->field(kam::科目名.name()).toString()));
+  if (const pickers::PickedRow picked = picker.pick(); picked.chosen) {
+    box->setText(DelSpace(picked.value(kam::code.name()).toString()));
+    name->setText(DelSpace(picked.value(kam::科目名.name()).toString()));
   }
   next->setFocus();
 }
@@ -684,9 +684,9 @@ void JournalSearchPanel::subEnter(QLineEdit* box, QLineEdit* account, QLabel* na
     const QString code = account->text().trimmed();
     if (!code.isEmpty()) picker.Table1->setRange(hoj::kamoku_CD.name(), code);
     picker.Table1->open();
-    if (picker.exec() == QDialog::Accepted) {
-      box->setText(DelSpace(picker.Table1->field(hoj::hojo_CD.name()).toString()));
-      name->setText(DelSpace(picker.Table1->field(hoj::補助科目名.name()).toString()));
+    if (const pickers::PickedRow picked = picker.pick(); picked.chosen) {
+      box->setText(DelSpace(picked.value(hoj::hojo_CD.name()).toString()));
+      name->setText(DelSpace(picked.value(hoj::補助科目名.name()).toString()));
     }
   }
   next->setFocus();
@@ -866,7 +866,6 @@ void JournalCheckPanel::run() {
   }
   if (findings.isEmpty()) {
     core::ui().information(JournalCheck::cleanText());
-    DM().OpenDenpyoNo.clear();
     host_.touch(0, host_.department());
     return;
   }

@@ -33,8 +33,9 @@ class JournalList;
 struct JournalTabHost {
   std::function<QDate()> entryDate;                    // the date boxes; invalid when not a date
   std::function<void(const QDate&)> setEntryDate;      // a list click
-  std::function<void(int sno, int department)> touch;  // OpenDenpyoNo and the department box
-  std::function<void()> openEntry;                     // the entry tab, loading OpenDenpyoNo
+  std::function<void(int sno, int department)> touch;  // the voucher to open and the department box
+  std::function<void()> forgetVoucher;                 // no voucher to open (the list's last)
+  std::function<void()> openEntry;                     // the entry tab, loading the voucher to open
   std::function<bool(int code)> changeDepartment;      // the department check; false refused
   std::function<int()> department;                     // DenBumonCode
 };

@@ -1,7 +1,10 @@
 #include "vouchers/screens/Registration.h"
 
+#include <memory>
+
 #include "core/ScreenRegistry.h"
 #include "core/ScreenRequests.h"
+#include "vouchers/screens/EntryKeyFlow.h"
 #include "vouchers/screens/U_Input3.h"
 #include "vouchers/screens/U_Input3Pform.h"
 #include "vouchers/screens/U_Input3Pform2.h"
@@ -12,7 +15,15 @@
 namespace vouchers {
 
 void registerScreens(core::ScreenRegistry& r) {
-  r.addDialog<TInput3, core::VoucherRequest>(QStringLiteral("TInput3"));
+  // The accounts last taken by Enter carry over from one entry screen to the
+  // next of the run.
+  auto taken = std::make_shared<EntryKeyFlow::TakenAccounts>();
+  r.add<core::VoucherRequest>(QStringLiteral("TInput3"),
+                              [taken](const core::VoucherRequest& request, QWidget* parent) {
+                                TInput3 screen(request, parent);
+                                screen.keyFlow().shareTakenAccounts(taken);
+                                return screen.exec();
+                              });
   r.addDialog<TInput3Pform, core::VoucherPrintRequest>(QStringLiteral("TInput3Pform"));
   r.addDialog<TInput3Pform2>(QStringLiteral("TInput3Pform2"));
   r.addDialog<TInput_Work2>(QStringLiteral("TInput_Work2"));

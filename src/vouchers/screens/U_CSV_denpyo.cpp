@@ -117,13 +117,9 @@ void TCSV_denpyo::runClick() {
 
 bool TCSV_denpyo::chooseOfficeDepartment(int department) {
   TDM& dm = DM();
-  bool accepted = false;
-  {
-    const core::ScopedFlag noMerge(dm.heigouShow);  // no merge dialog inside the check
-    // Department 0 takes the apportioned lines; any other must be an input
-    // department.
-    accepted = dm.BumonChk(department != 0, department);
-  }
+  // Department 0 takes the apportioned lines; any other must be an input
+  // department. No merge dialog inside the check.
+  const bool accepted = dm.BumonChk(department != 0, department, {.withoutMergeDialog = true});
   if (accepted) {
     dm.CurBumonCode = department;
     dm.CurBumonStr = QString::number(department);

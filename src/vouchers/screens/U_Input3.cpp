@@ -69,7 +69,7 @@ TInput3::TInput3(const core::VoucherRequest& request, QWidget* parent)
   }
   const bool correction = request.mode == core::VoucherRequest::Mode::Correction;
   entry_.setNewEntry(!correction);
-  dm.OpenDenpyoNo = correction && request.number > 0 ? QString::number(request.number) : QString();
+  voucherToOpen_ = correction && request.number > 0 ? QString::number(request.number) : QString();
   setObjectName(QStringLiteral("Input3"));
   setWindowTitle(QStringLiteral("伝票入力"));
   buildUi();
@@ -181,7 +181,7 @@ void TInput3::tabChanged(int index) {
   }
   entry_.openList();
   entry_.last();
-  if (!DM().OpenDenpyoNo.isEmpty()) locateRequested(DM().OpenDenpyoNo);
+  if (!voucherToOpen_.isEmpty()) locateRequested(voucherToOpen_);
   entry_.setNewEntry(false);
   DM().WkhojoCopy();
   DataGet();
@@ -402,10 +402,7 @@ void TInput3::connectHead() {
       if (!ok) return core::ui().error(vouchers::voucherpages::texts::notAnInteger(flgT));
       // The line's department becomes current only as the department check
       // allows it (the voucher's screen takes its own back afterwards).
-      {
-        const core::ScopedFlag noMerge(DM().heigouShow);
-        if (!DM().BumonChk(department != 0, department)) return;
-      }
+      if (!DM().BumonChk(department != 0, department, {.withoutMergeDialog = true})) return;
       const core::VoucherPrintRequest request{number_->text()};
       openTool(QStringLiteral("TInput3Pform"), false,
                [&request](const QString& name, QWidget* parent) {
@@ -528,7 +525,7 @@ bool TInput3::setUp() {
 
   // The screen's department.
   int department = dm.CurBumonCode < 0 ? 0 : dm.CurBumonCode;
-  if (!entry_.isNewEntry() && dm.OpenDenpyoNo.toLongLong() > 990000) {
+  if (!entry_.isNewEntry() && voucherToOpen_.toLongLong() > 990000) {
     department = 0;
     dm.CurBumonCode = 0;
     dm.CurBumonStr = QStringLiteral("0");
@@ -547,7 +544,7 @@ bool TInput3::setUp() {
   if (entry_.isNewEntry()) entry_.setDate(QDate());
   entry_.openList();
   entry_.last();
-  if (!entry_.isNewEntry()) locateRequested(dm.OpenDenpyoNo);
+  if (!entry_.isNewEntry()) locateRequested(voucherToOpen_);
   settingUp_ = false;
   DataGet();
   applyLock();
@@ -622,10 +619,7 @@ bool TInput3::changeDepartment(int code) {
 
 bool TInput3::takeDepartment(int code) {
   TDM& dm = DM();
-  {
-    const core::ScopedFlag noMerge(dm.heigouShow);
-    if (!dm.BumonChk(code != 0, code)) return false;
-  }
+  if (!dm.BumonChk(code != 0, code, {.withoutMergeDialog = true})) return false;
   // The check reads the numbering of the data set's head again.
   entry_.setDataSet(dm.openDataSet());
   entry_.setDepartment(code);

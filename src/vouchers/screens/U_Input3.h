@@ -57,6 +57,10 @@ class TInput3 : public QDialog {
   ~TInput3() override;
 
   vouchers::VoucherEntry& entry() { return entry_; }
+  // The number of the voucher the entry tab shows when it is next entered:
+  // the request's voucher, then the line last touched on the list, search or
+  // check tab; empty for none (the list's last voucher).
+  const QString& voucherToOpen() const { return voucherToOpen_; }
   // The writer behind "書込（F7)" (replaces the default one).
   void setWriter(std::unique_ptr<vouchers::VoucherWriter> writer);
 
@@ -169,6 +173,7 @@ class TInput3 : public QDialog {
   QList<vouchers::VoucherLinePanel*> lines_;
   int currentLine_ = 1;
   bool settingUp_ = false;
+  QString voucherToOpen_;
 
   QTabWidget* tabs_ = nullptr;
   QWidget* entryTab_ = nullptr;

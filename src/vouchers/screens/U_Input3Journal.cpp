@@ -6,7 +6,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "core/TDM.h"
 #include "vouchers/screens/JournalTabs.h"
 #include "vouchers/screens/U_Input3.h"
 
@@ -22,12 +21,13 @@ void TInput3::buildJournalTabs() {
     day_->setText(QString::number(date.day()));
   };
   host.touch = [this](int sno, int department) {
-    DM().OpenDenpyoNo = sno > 0 ? QString::number(sno) : QString();
+    voucherToOpen_ = sno > 0 ? QString::number(sno) : QString();
     const int i = bumonBox_->findData(department);
     if (i < 0) return;
     const QSignalBlocker block(bumonBox_);
     bumonBox_->setCurrentIndex(i);
   };
+  host.forgetVoucher = [this] { voucherToOpen_.clear(); };
   host.openEntry = [this] { tabs_->setCurrentWidget(entryTab_); };
   host.changeDepartment = [this](int code) { return changeDepartment(code); };
   host.department = [this] { return entry_.department(); };

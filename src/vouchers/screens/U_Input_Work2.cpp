@@ -391,8 +391,9 @@ void TInput_Work2::accountEntered() {
   Tkamoku_SEL picker(this);
   if (!picker.Table1->isOpen()) picker.Table1->open();
   picker.Table1->findNearest(kam::code.name(), code);
-  if (picker.exec() != QDialog::Accepted) return;
-  const QString chosen = picker.Table1->field(kam::code.name()).toString();
+  const pickers::PickedRow picked = picker.pick();
+  if (!picked.chosen) return;
+  const QString chosen = picked.value(kam::code.name()).toString();
   const QString refusal = JournalTools::refusalOfChosen(chosen);
   if (!refusal.isEmpty()) {
     core::ui().information(refusal);
@@ -401,7 +402,7 @@ void TInput_Work2::accountEntered() {
     return;
   }
   Edit3->setText(chosen);
-  KamokuName->setText(DelSpace(picker.Table1->field(kam::科目名.name()).toString()));
+  KamokuName->setText(DelSpace(picked.value(kam::科目名.name()).toString()));
 }
 
 void TInput_Work2::openReNo() {

@@ -566,8 +566,7 @@ void Tinput4::departmentChanged(int index) {
     // A refused department must not stay current in the shared module.
     const core::DepartmentScope before(core::DepartmentScope::Extent::All,
                                        core::DepartmentScope::OnExit::Keep);
-    const core::ScopedFlag noMerge(dm.heigouShow);
-    if (!dm.BumonChk(code != 0, code)) {
+    if (!dm.BumonChk(code != 0, code, {.withoutMergeDialog = true})) {
       before.restore();
       return revert();
     }
@@ -786,8 +785,7 @@ void Tinput4::counterEnter(int row) {
     Tkamoku_SEL picker(this);
     picker.Table1->open();
     picker.Table1->findNearest(kam::code.name(), code.isEmpty() ? lastCounter_ : code);
-    picker.exec();
-    code = picker.Table1->field(kam::code.name()).toString();
+    code = picker.pick().value(kam::code.name()).toString();
   }
   book_.setCounter(row, code);
   lastCounter_ = code;
@@ -813,9 +811,8 @@ void Tinput4::subAccountPicker(int row) {
   Thojo_SEL picker(this);
   picker.Table1->setRange(hoj::kamoku_CD.name(), account);
   picker.Table1->open();
-  picker.exec();
-  if (picker.Table1->cursor() >= 0)
-    book_.setCounterSub(row, picker.Table1->field(hoj::hojo_CD.name()).toString());
+  if (const pickers::PickedRow picked = picker.pick(); picked.row)
+    book_.setCounterSub(row, picked.value(hoj::hojo_CD.name()).toString());
   model_->edited = true;
   model_->rowChanged(row);
   const std::optional<CashAccount> a = CashBook::account(account);
@@ -825,15 +822,12 @@ void Tinput4::subAccountPicker(int row) {
 void Tinput4::descriptionList(int row) {
   const CashRow& r = book_.rows()[row];
   if (!r.tekiyou1.isEmpty() || r.BCode.isEmpty()) return;
-  TDM& dm = DM();
   const bool payment = r.Okingaku.hasValue();
-  dm.SelLcode = payment ? r.BCode : book_.fund();
-  dm.SelRcode = payment ? book_.fund() : r.BCode;
-  dm.CurBumonStr = QString::number(book_.department());
-  dm.SelTekiyou.clear();
+  const QString debit = payment ? r.BCode : book_.fund();
+  const QString credit = payment ? book_.fund() : r.BCode;
+  DM().CurBumonStr = QString::number(book_.department());
   Ttekiyou list(this);
-  list.exec();
-  book_.row(row).tekiyou1 = dm.SelTekiyou;
+  book_.row(row).tekiyou1 = list.pick(debit, credit).value_or(QString());
   model_->edited = true;
   model_->rowChanged(row);
 }

@@ -5,30 +5,8 @@
 
 namespace vouchers::voucherprint {
 
-namespace {
-
-// Puts TDM.JA and TDM.heigouShow back to 0 when the change ends, also when a
-// check or the merge throws.
-class FlagsBackToZero {
- public:
-  explicit FlagsBackToZero(TDM& dm) : dm_(dm) {}
-  ~FlagsBackToZero() {
-    dm_.JA = 0;
-    dm_.heigouShow = 0;
-  }
-  FlagsBackToZero(const FlagsBackToZero&) = delete;
-  FlagsBackToZero& operator=(const FlagsBackToZero&) = delete;
-
- private:
-  TDM& dm_;
-};
-
-}  // namespace
-
 DepartmentChange changeDepartment(int code) {
   TDM& dm = DM();
-  const FlagsBackToZero flags(dm);
-  dm.JA = 0;
   const DepartmentChoice choice = chooseDepartment(code);
   DepartmentChange change;
   if (!choice.found) return change;
@@ -37,13 +15,10 @@ DepartmentChange changeDepartment(int code) {
   change.departmentText = choice.departmentText;
   switch (choice.check) {
     case CheckKind::Apportionment:
-      dm.JA = 1;
-      change.accepted = dm.BumonChk(false, 0);
+      change.accepted = dm.BumonChk(false, 0, {.apportionment = true});
       break;
     case CheckKind::Summary:
-      dm.heigouShow = 1;
-      change.accepted = dm.BumonChk(false, code);
-      dm.heigouShow = 0;
+      change.accepted = dm.BumonChk(false, code, {.withoutMergeDialog = true});
       // The program's computation module, created at start.
       if (change.accepted) {
         dm.BumonMode = 0;

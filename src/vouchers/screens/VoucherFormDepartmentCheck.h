@@ -21,9 +21,8 @@ struct DepartmentChange {
 // Applies a choice of the list, by its entry's code: a summary department is
 // checked without the merge dialog and then merged by the program's TCalc5
 // (WDenpyou1Calc, which shows it; the module must exist); "自動按分" is
-// checked with TDM.JA = 1; an input department with the input-department
-// requirement. TDM.JA and TDM.heigouShow are 0 afterwards, whatever way it
-// ends.
+// checked as the apportionment department; an input department with the
+// input-department requirement.
 DepartmentChange changeDepartment(int code);
 
 }  // namespace vouchers::voucherprint

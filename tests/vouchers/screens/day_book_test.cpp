@@ -232,7 +232,6 @@ TEST_F(DayBookTest, FormOffersApportionForTheTotalAndSharesP2WithTheVoucherForm)
     EXPECT_TRUE(apportion->isVisible());
     list->setCurrentIndex(0);  // 自動按分: the option is not for this entry
     EXPECT_FALSE(apportion->isVisible());
-    EXPECT_EQ(t.dm().JA, 0);
     list->setCurrentIndex(1);
     apportion->setItemIndex(1);
     form.findChild<widgets::RadioGroup*>("RadioGroup1")->setItemIndex(1);

@@ -364,6 +364,34 @@ TEST_F(Input3KeysTest, LeavingTheCodesUpdatesTheRecentLists) {
   qApp->removeEventFilter(s.get());
 }
 
+// The description list hands back what it closed on: chosen on one line, then
+// cancelled on the next, the next line takes no description.
+TEST_F(Input3KeysTest, ACancelledDescriptionListTakesNoDescription) {
+  db::exec(db::WWW,
+           R"(INSERT INTO tekiyou (code1, code2, RenNo, "摘要名", BMNFlg) VALUES
+              ('52000', '11100', 1, '切手代', 1))");
+  auto s = open();
+  for (const int line : {1, 2}) {
+    SCOPED_TRACE(line);
+    const bool choose = line == 1;
+    type(*s, line, "Lcode", "52000");
+    type(*s, line, "Rcode", "11100");
+    field(*s, line, "tekiyou1")->setFocus();
+    QString shown;
+    QTimer::singleShot(0, [&] {
+      QWidget* w = QApplication::activeModalWidget();
+      ASSERT_NE(w, nullptr);
+      shown = w->objectName();
+      QTest::keyClick(w->findChild<QTableView*>("DBGrid1"),
+                      choose ? Qt::Key_Return : Qt::Key_Escape);
+    });
+    enter();
+    EXPECT_EQ(shown, "tekiyou");
+    EXPECT_EQ(field(*s, line, "tekiyou1")->text(), choose ? "切手代" : "");
+  }
+  qApp->removeEventFilter(s.get());
+}
+
 TEST_F(Input3KeysTest, StarCopiesTheLineAbove) {
   auto s = open();
   type(*s, 1, "Lcode", "*");

@@ -27,7 +27,6 @@ class JournalTabsScreenTest : public VoucherFixture {
     VoucherFixture::SetUp();
     core::Clock::setFixed(QDateTime(QDate(2026, 6, 30), QTime(9, 0)));
     t.dm().KaikeiKisyu = QDate(2026, 4, 1);
-    t.dm().DenpyoShinki = 0;
     line(10001, 1, 1, "52000", "11100", 3000, 3000);
     line(10002, 1, 1, "11300", "", 5000, -1);
     line(10002, 2, 1, "", "11100", -1, 5000);
@@ -114,7 +113,7 @@ TEST_F(JournalTabsScreenTest, ListShowsTheDayAndOpensAVoucher) {
   find<QAbstractButton>(s, "RadioGroup5_1")->click();
   ASSERT_EQ(list->rowCount(), 3);
   EXPECT_EQ(grid->currentIndex().row(), 2);
-  EXPECT_EQ(t.dm().OpenDenpyoNo, "10002");
+  EXPECT_EQ(s.voucherToOpen(), "10002");
 
   // A double click opens the line's voucher on the entry tab.
   const QRect cell = grid->visualRect(list->index(0, 0));
@@ -144,7 +143,7 @@ TEST_F(JournalTabsScreenTest, CheckTabListsFindingsOrSaysAllIsWell) {
   s.show();
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                     grid->visualRect(m->index(0, 7)).center());
-  EXPECT_EQ(t.dm().OpenDenpyoNo, "10003");
+  EXPECT_EQ(s.voucherToOpen(), "10003");
   EXPECT_EQ(find<QComboBox>(s, "BumonBox")->currentData().toInt(), 2);
 }
 

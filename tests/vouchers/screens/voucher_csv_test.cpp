@@ -430,7 +430,6 @@ TEST_F(VoucherCsvTest, OutsideOfficeNumbersPerDepartmentAndRefusals) {
 
 TEST_F(VoucherCsvTest, OfficeDepartmentChoiceRunsTheDepartmentCheck) {
   EXPECT_FALSE(TCSV_denpyo::chooseOfficeDepartment(9));  // a summary department
-  EXPECT_EQ(t.dm().heigouShow, 0);
   EXPECT_TRUE(TCSV_denpyo::chooseOfficeDepartment(2));
   EXPECT_EQ(t.dm().CurBumonCode, 2);
   EXPECT_EQ(t.dm().CurBumonStr, "2");

@@ -500,7 +500,6 @@ TEST_F(VoucherPrintTest, DepartmentChoicesAndTheirChecks) {
   int merges = 0;
   core::screens().add(QStringLiteral("Theigou"), [&](QWidget*) {
     ++merges;
-    EXPECT_EQ(t.dm().heigouShow, 0);
     return 0;
   });
   const auto entries = vprint::departmentEntries();
@@ -515,15 +514,12 @@ TEST_F(VoucherPrintTest, DepartmentChoicesAndTheirChecks) {
   EXPECT_EQ(c.departmentText, "部門0");
   EXPECT_EQ(t.dm().BumonMode, 999);
   EXPECT_EQ(t.dm().CurBumonName, QStringLiteral("自動按分"));
-  EXPECT_EQ(t.dm().JA, 0);
 
   c = vprint::changeDepartment(0);  // 合　　計: merged through the dialog
   EXPECT_TRUE(c.accepted);
   EXPECT_TRUE(c.offerApportion);
   EXPECT_EQ(merges, 1);
   EXPECT_EQ(t.dm().BumonMode, 0);
-  EXPECT_EQ(t.dm().JA, 0);
-  EXPECT_EQ(t.dm().heigouShow, 0);
 
   c = vprint::changeDepartment(2);  // department 2
   EXPECT_TRUE(c.accepted);
@@ -545,12 +541,18 @@ TEST_F(VoucherPrintTest, DepartmentChoicesAndTheirChecks) {
   EXPECT_EQ(t.dm().CurBumonCode, 0);
   EXPECT_EQ(t.dm().CurBumonStr, QStringLiteral("0"));
 
-  // A check that throws still leaves both flags at 0.
+  // A check that throws leaves the next check as it was: department 0 is the
+  // total again, and its merge dialog is shown.
   core::screens().add(QStringLiteral("Theigou"),
                       [](QWidget*) -> int { throw db::DbError("broken"); });
   EXPECT_THROW(vprint::changeDepartment(0), db::DbError);
-  EXPECT_EQ(t.dm().JA, 0);
-  EXPECT_EQ(t.dm().heigouShow, 0);
+  core::screens().add(QStringLiteral("Theigou"), [&](QWidget*) {
+    ++merges;
+    return 0;
+  });
+  EXPECT_TRUE(t.dm().BumonChk(false, 0));
+  EXPECT_EQ(merges, 3);
+  EXPECT_EQ(t.dm().BumonMode, 0);
 }
 
 TEST_F(VoucherPrintTest, FormRunsTheMergeOnTheTotalAndStoresItsOptions) {
@@ -574,8 +576,6 @@ TEST_F(VoucherPrintTest, FormRunsTheMergeOnTheTotalAndStoresItsOptions) {
     EXPECT_EQ(form.findChild<QSpinBox*>("SpinEdit5")->value(), 9);
     list->setCurrentIndex(1);  // 合　　計
     EXPECT_EQ(merges, 1);
-    EXPECT_EQ(t.dm().JA, 0);
-    EXPECT_EQ(t.dm().heigouShow, 0);
     EXPECT_TRUE(apportion->isVisible());
 
     // Every layout is offered; "相手方表示" shows for layout 6 only and
@@ -612,7 +612,6 @@ TEST_F(VoucherPrintTest, FormRunsTheMergeOnTheTotalAndStoresItsOptions) {
   EXPECT_EQ(row->value("S1").toString(), "abc");
   EXPECT_EQ(row->value("S2").toString(), "20");
   EXPECT_EQ(t.dm().DS_head().value("至期日").toDate(), QDate(2023, 9, 15));
-  EXPECT_EQ(t.dm().JA, 0);
 }
 
 TEST_F(VoucherPrintTest, FormPrintsTheLinesOfTheDepartmentItChose) {
@@ -668,7 +667,6 @@ TEST_F(VoucherPrintTest, FormPutsBackARefusedDepartment) {
   EXPECT_EQ(form.MemoCBInd, 0);
   EXPECT_TRUE(form.findChild<QWidget*>("RadioGroup8")->isVisible());
   EXPECT_EQ(t.dm().BumonMode, 999);
-  EXPECT_EQ(t.dm().JA, 0);
 }
 
 TEST_F(VoucherPrintTest, FormRefusesAnImpossibleDateAndStillSavesOnClose) {

@@ -42,9 +42,12 @@ TEST_F(VoucherRequestTest, ACorrectionOpensItsVoucherOnItsDepartment) {
 }
 
 TEST_F(VoucherRequestTest, ANewVoucherDoesNotTakeAnEarlierOpeningsVoucher) {
-  // Left by a correction opened earlier (the ledger's, say).
-  t.dm().OpenDenpyoNo = "1";
-  t.dm().DenpyoShinki = 0;
+  // A correction of voucher 1 opened earlier (the ledger's, say).
+  {
+    TInput3 earlier(core::VoucherRequest::correction(1, 1));
+    ASSERT_TRUE(earlier.setUp());
+    ASSERT_EQ(find<QLineEdit>(earlier, "DenpyoNo")->text(), "1");
+  }
   TInput3 s(core::VoucherRequest::newEntry(1));
   ASSERT_TRUE(s.setUp());
   EXPECT_TRUE(s.entry().isNewEntry());
