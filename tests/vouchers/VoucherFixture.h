@@ -41,7 +41,9 @@ class VoucherFixture : public ::testing::Test {
     dm.CurBumonStr = "1";
     dm.DenpyoShinki = 1;
     dm.OpenDenpyoNo.clear();
-    for (int i = 0; i < 51; ++i) dm.ZeiKubunMei[std::size_t(i)] = QStringLiteral("区分%1").arg(i);
+    dm.amendDataSet([](core::OpenDataSet& d) {
+      for (int i = 0; i < 51; ++i) d.zeiKubunMei[std::size_t(i)] = QStringLiteral("区分%1").arg(i);
+    });
   }
 
   // One journal line; an invalid amount argument (< 0) stores NULL.

@@ -33,7 +33,7 @@ void RolloverModule::endYearEnd() { dm_.ShinnendoMode = 0; }
 void RolloverModule::setFiscalStart(const QDate& start) { dm_.KaikeiKisyu = start; }
 
 NewYearRollover rolloverOf(TDM& dm) {
-  return NewYearRollover(dm.openDataSet(), std::make_unique<RolloverModule>(dm));
+  return NewYearRollover(*dm.dataSet(), std::make_unique<RolloverModule>(dm));
 }
 
 }  // namespace masters

@@ -267,7 +267,7 @@ void TInput3Pform::execute() {
     request.department = department_;
     request.departmentText = departmentText_;
     request.apportionOffered = apportionOffered_;
-    vouchers::voucherprint::run(DM().openDataSet(), request, this);
+    vouchers::voucherprint::run(*DM().dataSet(), request, this);
   });
 }
 

@@ -166,7 +166,7 @@ void TInput3Pform2::execute() {
     request.mode = mode_;
     request.department = department_;
     request.apportionOffered = apportionOffered_;
-    vouchers::daybook::run(DM().openDataSet(), request, this);
+    vouchers::daybook::run(*DM().dataSet(), request, this);
   });
 }
 
