@@ -56,7 +56,7 @@ TDM::~TDM() {
 void TDM::DMCreate() {
   DataLock = -1;
   {
-    auto d = std::make_shared<core::OpenDataSet>();
+    auto d = std::make_shared<core::OpenDataSet>(dataSet_ ? *dataSet_ : core::OpenDataSet());
     d->kaiseiBi = QDate(2019, 10, 1);  // the rate switch
     dataSet_ = std::move(d);
   }
