@@ -57,7 +57,7 @@ int main(int argc, char* argv[]) {
   for (int run = 0; run < common.runs; ++run) {
     books::state() = books::State();
     books::ledgerprint::Options o;
-    o.dataSet = DM().openDataSet();
+    o.dataSet = *DM().dataSet();
     o.scope = year.scope;
     batchPeak.start();
     QElapsedTimer t;

@@ -66,7 +66,7 @@ int main(int argc, char* argv[]) {
       peak.start();
       QElapsedTimer t;
       t.start();
-      const tax::TaxWorkTables::Counts c = tax::TaxWorkTables::run(dm.openDataSet(), scope);
+      const tax::TaxWorkTables::Counts c = tax::TaxWorkTables::run(*dm.dataSet(), scope);
       times << t.nsecsElapsed() / 1e9;
       peak.stop();
       std::printf(

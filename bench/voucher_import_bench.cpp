@@ -77,7 +77,7 @@ int main(int argc, char* argv[]) {
     std::printf("%lld lines of department 1 in %s (%.1f MB)\n", static_cast<long long>(lines),
                 qPrintable(QDir::toNativeSeparators(csv)), double(QFileInfo(csv).size()) / 1e6);
 
-    const core::OpenDataSet ds = dm.openDataSet();
+    const core::OpenDataSet ds = *dm.dataSet();
     QList<double> times;
     bench::PeakMemory peak;
     for (int run = 0; run < common.runs; ++run) {

@@ -113,11 +113,11 @@ int main(int argc, char* argv[]) {
     }
     for (int renban : {1, 0}) {
       dm.RenbanMode = renban;
-      vouchers::VoucherEntry entry(dm.openDataSet());
+      vouchers::VoucherEntry entry(*dm.dataSet());
       entry.setDepartment(1);
       entry.recreateWorkTable();
       entry.DataGet();
-      const core::OpenDataSet checkedWith = dm.openDataSet();
+      const core::OpenDataSet checkedWith = *dm.dataSet();
       TimedWriter writer(entry, [&checkedWith](const QString& typed) {
         return vouchers::departmentRefusal(checkedWith, typed);
       });
@@ -141,7 +141,7 @@ int main(int argc, char* argv[]) {
         t.restart();
         if (writer.put(typed, false) != vouchers::VoucherWriter::Outcome::Written) ++failures;
         whole << t.nsecsElapsed() / 1e9;
-        vouchers::VoucherEntry reader(dm.openDataSet());  // reads the whole list: it holds none yet
+        vouchers::VoucherEntry reader(*dm.dataSet());  // reads the whole list: it holds none yet
         reader.setDepartment(1);
         t.restart();
         reader.openList();
@@ -151,7 +151,7 @@ int main(int argc, char* argv[]) {
         // The entry screen's opening on a new voucher, as TInput3 sets up:
         // up to the voucher shown, then until its list is there as well.
         {
-          vouchers::VoucherEntry opened(dm.openDataSet());
+          vouchers::VoucherEntry opened(*dm.dataSet());
           t.restart();
           opened.setDepartment(1);
           opened.recreateWorkTable();
@@ -203,7 +203,7 @@ int main(int argc, char* argv[]) {
     if (!fund.isEmpty()) {
       QList<double> rows, figures, save;
       int count = 0;
-      const core::OpenDataSet ds = dm.openDataSet();
+      const core::OpenDataSet ds = *dm.dataSet();
       for (int run = 0; run < common.runs; ++run) {
         vouchers::CashBook book([&dm](const db::ChangeStamp& before, const QList<int>& numbers) {
           vouchers::VoucherEntry::journalWritten(dm.RenbanMode, before, numbers);

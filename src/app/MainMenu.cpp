@@ -146,7 +146,7 @@ void MainMenu::startup() {
     failAndEnd(core::DataSetOpener::unexpectedErrorText());
   }
   if (!admitted) core::endProgram();
-  // ViewOnly, LoginPassword and HoujinMei are set.
+  // ViewOnly, the login key and HoujinMei are set.
 
   view_.showUpdateDate(updateDateText());
 
@@ -191,14 +191,14 @@ void MainMenu::startup() {
   // as an opening refuses it.
   core::setFullCheckListener(
       [this](const core::FullCheckVerdict& verdict) { takeVerdict(verdict); });
-  openDataSet();
+  openChosenDataSet();
   started_ = true;
   view_.updateEntries();
   view_.setCurrentTab(dataPathDialogRan ? MenuTab::Settings : MenuTab::Main);
   PageControl1Change();
 }
 
-void MainMenu::openDataSet() {
+void MainMenu::openChosenDataSet() {
   view_.releaseDepartments();
   core::OpenedDataSet shown;
   for (;;) {
@@ -226,7 +226,7 @@ void MainMenu::openDataSet() {
   QTimer::singleShot(0, [] {
     if (!hasDM() || !db::isOpen(db::AAA) || core::fullCheckPending()) return;
     try {
-      vouchers::VoucherEntry::readAhead(DM().openDataSet(), std::max(0, DM().CurBumonCode));
+      vouchers::VoucherEntry::readAhead(*DM().dataSet(), std::max(0, DM().CurBumonCode));
     } catch (const db::DbError&) {
       // The entry screen reads its list itself.
     }
@@ -251,7 +251,7 @@ void MainMenu::refuseDamaged(const core::FullCheckVerdict& verdict) {
     view_.setCurrentTab(MenuTab::Settings);
     if (openScreen(QStringLiteral("TDataPath")).value_or(0) != 1 || !takeChosenDataFolder())
       core::endProgram();
-    openDataSet();
+    openChosenDataSet();
   });
   if (core::ui().endRequested()) {
     instanceLock_.reset();
@@ -453,7 +453,7 @@ bool MainMenu::takeChosenDataFolder() {
 void MainMenu::DataPathClick() {
   openScreen(QStringLiteral("TDataPath"));
   if (!takeChosenDataFolder()) return;
-  openDataSet();
+  openChosenDataSet();
   setWholeFiscalYear();
   if (DM().countBumon() <= 1)
     core::ui().information(QStringLiteral("初期設定メニューの部門登録を行ってください。"));
@@ -461,7 +461,7 @@ void MainMenu::DataPathClick() {
 
 void MainMenu::BumonMClick() {
   if (openScreen(QStringLiteral("TBumonM")).value_or(0) == 1) {
-    openDataSet();
+    openChosenDataSet();
     openScreen(QStringLiteral("Tkamoku"));
   }
   view_.reloadDepartments();
@@ -503,7 +503,7 @@ void MainMenu::YosanClick() {
 
 void MainMenu::DataLockClick() {
   openScreen(QStringLiteral("TLockFm"));
-  openDataSet();
+  openChosenDataSet();
 }
 
 void MainMenu::Input3Click() {
@@ -587,7 +587,7 @@ void MainMenu::PathRecClick() {
   ScopeExit focus([this] { view_.focusDepartments(); });
   openScreen(QStringLiteral("TPathRec"));
   if (!takeChosenDataFolder()) return;
-  openDataSet();
+  openChosenDataSet();
   setWholeFiscalYear();
 }
 
@@ -636,7 +636,7 @@ void MainMenu::RemoteClick() {
 
 void MainMenu::ShinnendoClick() {
   openScreen(QStringLiteral("TShinnendo"));
-  openDataSet();
+  openChosenDataSet();
 }
 
 void MainMenu::BumonInOutClick() { openScreen(QStringLiteral("TBumonInOut")); }

@@ -102,7 +102,7 @@ class MainMenu {
 
  private:
   void startup();
-  void openDataSet();
+  void openChosenDataSet();
   // The verdict of the data file's full check: a sound file is owed no full
   // check any more (FullFileCheck cleared); a damaged one is refused.
   void takeVerdict(const core::FullCheckVerdict& verdict);

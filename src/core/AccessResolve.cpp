@@ -1,8 +1,5 @@
 #include "core/AccessResolve.h"
 
-#include <QHash>
-#include <QPair>
-
 #include "core/DepartmentCheck.h"
 #include "core/tables/AAA_BUMON.h"
 #include "platform/db/Columns.h"
@@ -15,18 +12,6 @@ namespace {
 namespace bumon = core::tables::aaa::BUMON;
 
 const QString kHashColumn = QStringLiteral("F2Hash");
-
-// (stored hash, login text) → accepted. Hashing is slow by design; a run
-// checks each stored hash once.
-bool accepted(const QString& hash, const QString& loginText) {
-  static QHash<QPair<QString, QString>, bool> known;
-  const QPair<QString, QString> key{hash, loginText};
-  const auto it = known.constFind(key);
-  if (it != known.constEnd()) return *it;
-  const bool ok = departmentPasswordAccepted(hash, loginText);
-  known.insert(key, ok);
-  return ok;
-}
 
 QList<QPair<int, QString>> departmentHashes() {
   QList<QPair<int, QString>> rows;
@@ -43,12 +28,16 @@ QList<QPair<int, QString>> departmentHashes() {
 
 }  // namespace
 
-Access resolveAccess(bool passwordsInForce, const QString& loginText, bool viewOnly) {
+Access resolveAccess(bool passwordsInForce, const LoginKey& key, bool viewOnly) {
   if (!passwordsInForce) return Access::all(viewOnly);
   prepareDepartmentPasswords();
   QSet<int> allowed;
-  for (const auto& [code, hash] : departmentHashes())
-    if (accepted(hash, loginText)) allowed.insert(code);
+  for (const auto& [code, hash] : departmentHashes()) {
+    auto known = key.accepted_.constFind(hash);
+    if (known == key.accepted_.constEnd())
+      known = key.accepted_.insert(hash, departmentPasswordAccepted(hash, key.text_));
+    if (*known) allowed.insert(code);
+  }
   return Access::only(allowed, viewOnly);
 }
 

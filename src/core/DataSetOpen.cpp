@@ -185,7 +185,7 @@ OpenedDataSet DataSetOpener::open() {
     loadDepartments();
     dm_.CurBumonCode = -1;
     dm_.ConstInitil();
-    result.caption = dataPathCaption(dm_.openDataSet());
+    result.caption = dataPathCaption(*dm_.dataSet());
     core::anbunrituhenkou(AAA);
     tx.commit();
     readLock(result);

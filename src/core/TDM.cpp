@@ -55,7 +55,11 @@ TDM::~TDM() {
 
 void TDM::DMCreate() {
   DataLock = -1;
-  KaiseiBi = QDate(2019, 10, 1);
+  {
+    auto d = std::make_shared<core::OpenDataSet>(dataSet_ ? *dataSet_ : core::OpenDataSet());
+    d->kaiseiBi = QDate(2019, 10, 1);  // the rate switch
+    dataSet_ = std::move(d);
+  }
   db::closeConnection(db::AAA);
   db::closeConnection(db::WWW);
   db::closeConnection(db::HM);
@@ -101,54 +105,56 @@ void TDM::ConstInitil() {
   MaxGyouPM5 = intOf(head.value(head::PM5.name()));
   MaxGyou = MaxGyouPM5 == 0 ? 20 : 99;
 
-  ZeiRitu = {0, 0.05, 0.08, 0.10, 0, 0, 0};
-  KanniRitu.fill(0);
+  core::OpenDataSet d = *dataSet_;
+  d.zeiRitu = {0, 0.05, 0.08, 0.10, 0, 0, 0};
+  d.kanniRitu.fill(0);
   for (int c = 1; c <= 6; ++c) {
-    KanniRitu[c] = c / 10.0;
-    KanniRitu[c + 6] = c / 10.0;
+    d.kanniRitu[c] = c / 10.0;
+    d.kanniRitu[c + 6] = c / 10.0;
   }
 
   if (ZeiMode == 0) {
     // Slots 8 and 9 are left as they are.
     const char16_t* general[] = {u"非課税",     u"課　税",     u"個別対応", u"使途特定",
                                  u"使途不特定", u"その他特定", u"その他２", u""};
-    for (int i = 0; i < 8; ++i) ZeiKubunMei[i] = QString::fromUtf16(general[i]);
-    ZeiKubunMei[10] = QString();
-    ZeiKubunMei[11] = QStringLiteral("軽減8%");
-    ZeiKubunMei[12] = QStringLiteral("個別軽減8%");
-    ZeiKubunMei[13] = QStringLiteral("特定軽減8%");
+    for (int i = 0; i < 8; ++i) d.zeiKubunMei[i] = QString::fromUtf16(general[i]);
+    d.zeiKubunMei[10] = QString();
+    d.zeiKubunMei[11] = QStringLiteral("軽減8%");
+    d.zeiKubunMei[12] = QStringLiteral("個別軽減8%");
+    d.zeiKubunMei[13] = QStringLiteral("特定軽減8%");
   } else {
     // Slot 13 is left as it is.
-    ZeiKubunMei[0] = QStringLiteral("非課税   ");
+    d.zeiKubunMei[0] = QStringLiteral("非課税   ");
     for (int c = 1; c <= 6; ++c) {
-      ZeiKubunMei[c] = QStringLiteral("率%1(8%)").arg(100 - c * 10);
-      ZeiKubunMei[c + 6] = QStringLiteral("率%1(10%)").arg(100 - c * 10);
+      d.zeiKubunMei[c] = QStringLiteral("率%1(8%)").arg(100 - c * 10);
+      d.zeiKubunMei[c + 6] = QStringLiteral("率%1(10%)").arg(100 - c * 10);
     }
     // The 2019 shift and its mark go together, so an interrupted shift is
     // never applied twice.
     // Written once: an opening that finds the mark writes nothing.
     if (ZeiConvF != 1) {
       db::Transaction tx(db::AAA);
-      if (ZeiMode == 1 && ZeiConvF == 0) shiftTaxClasses2019();
+      if (ZeiMode == 1 && ZeiConvF == 0) shiftTaxClasses2019(d.kaiseiBi);
       writeMHead({{head::PM9.name(), 1}});
       tx.commit();
     }
     ZeiConvF = 1;
   }
 
-  SyohyoMei.fill(QString());
-  SyohyoMei[0] = QStringLiteral("貸借対照表");
-  SyohyoMei[1] = QStringLiteral("収支計算書");
-  SyohyoMei[7] = QStringLiteral("貸借対照表内訳表");
-  SyohyoMei[8] = QStringLiteral("収支内訳表");
-  SyohyoMei[11] = QStringLiteral("当年度予算内訳表");
-  SyohyoMei[14] = QStringLiteral("次年度予算内訳表");
+  d.syohyoMei.fill(QString());
+  d.syohyoMei[0] = QStringLiteral("貸借対照表");
+  d.syohyoMei[1] = QStringLiteral("収支計算書");
+  d.syohyoMei[7] = QStringLiteral("貸借対照表内訳表");
+  d.syohyoMei[8] = QStringLiteral("収支内訳表");
+  d.syohyoMei[11] = QStringLiteral("当年度予算内訳表");
+  d.syohyoMei[14] = QStringLiteral("次年度予算内訳表");
+  dataSet_ = std::make_shared<const core::OpenDataSet>(std::move(d));
 }
 
-void TDM::shiftTaxClasses2019() {
+void TDM::shiftTaxClasses2019(const QDate& switchDate) {
   // Journal lines from the day before the rate switch on: classes above 5 move
   // up by one, each side on its own.
-  const QDate from = KaiseiBi.addDays(-1);
+  const QDate from = switchDate.addDays(-1);
   db::exec(db::AAA,
            QStringLiteral("UPDATE %1 SET %2 = %2 + 1 WHERE %3 >= ? AND %2 > 5")
                .arg(den::kTable.sql(), den::LflgS.sql(), den::hizuke.sql()),
@@ -160,70 +166,59 @@ void TDM::shiftTaxClasses2019() {
 }
 
 void TDM::ConstInitil2(const QDate& Ddate) {
-  const core::TaxRates r = core::taxRatesOn(Ddate, KaiseiBi, taxRates());
-  StdKeisu = r.StdKeisu;
-  StdRitu = r.StdRitu;
-  KokuRitu = r.KokuRitu;
-  ChihouHiritu = r.ChihouHiritu;
-  KeigenKeisu = r.KeigenKeisu;
-  KeigenRitu = r.KeigenRitu;
-  KeigenKokuRitu = r.KeigenKokuRitu;
-  KeigenChihouHiritu = r.KeigenChihouHiritu;
-  ZeiWarisu = r.ZeiWarisu;
+  amendDataSet([&](core::OpenDataSet& d) { d.rates = d.ratesOn(Ddate); });
 }
 
-core::TaxRates TDM::taxRates() const {
-  core::TaxRates r;
-  r.StdKeisu = StdKeisu;
-  r.StdRitu = StdRitu;
-  r.KokuRitu = KokuRitu;
-  r.ChihouHiritu = ChihouHiritu;
-  r.KeigenKeisu = KeigenKeisu;
-  r.KeigenRitu = KeigenRitu;
-  r.KeigenKokuRitu = KeigenKokuRitu;
-  r.KeigenChihouHiritu = KeigenChihouHiritu;
-  r.ZeiWarisu = ZeiWarisu;
-  return r;
+std::shared_ptr<const core::OpenDataSet> TDM::dataSet() const {
+  const core::OpenDataSet& held = *dataSet_;
+  const core::Access now = access();
+  const bool locked = DataLock == 1;
+  const bool viewOnly = ViewOnly != 0;
+  if (held.homeDir != HomeDir || held.dataPath != DataPathName || held.workDir != WorkDir ||
+      held.houjinMei != HoujinMei || held.renbanMode != RenbanMode ||
+      held.seirekiMode != SeirekiMode || held.naitoriMode != NaitoriMode ||
+      held.maxGyou != MaxGyou || held.kaikeiKisyu != KaikeiKisyu || held.bumonF1Tbl != BumonF1Tbl ||
+      held.locked != locked || held.viewOnly != viewOnly || held.access != now) {
+    // A new value: the one held may still be in a screen's hands.
+    auto d = std::make_shared<core::OpenDataSet>(held);
+    d->homeDir = HomeDir;
+    d->dataPath = DataPathName;
+    d->workDir = WorkDir;
+    d->houjinMei = HoujinMei;
+    d->renbanMode = RenbanMode;
+    d->seirekiMode = SeirekiMode;
+    d->naitoriMode = NaitoriMode;
+    d->maxGyou = MaxGyou;
+    d->kaikeiKisyu = KaikeiKisyu;
+    d->bumonF1Tbl = BumonF1Tbl;
+    d->locked = locked;
+    d->viewOnly = viewOnly;
+    d->access = now;
+    dataSet_ = std::move(d);
+  }
+  return dataSet_;
 }
 
-core::OpenDataSet TDM::openDataSet() const {
-  core::OpenDataSet d;
-  d.homeDir = HomeDir;
-  d.dataPath = DataPathName;
-  d.workDir = WorkDir;
-  d.tempDir = TempDir;
-  d.houjinMei = HoujinMei;
-  d.editionCode = EditionCode;
-  d.renbanMode = RenbanMode;
-  d.seirekiMode = SeirekiMode;
-  d.zeiMode = ZeiMode;
-  d.naitoriMode = NaitoriMode;
-  d.maxGyou = MaxGyou;
-  d.codeLen = CodeLen;
-  d.kaikeiKisyu = KaikeiKisyu;
-  d.bumonPassF = BumonPassF;
-  d.bumonF1Tbl = BumonF1Tbl;
-  d.locked = DataLock == 1;
-  d.viewOnly = ViewOnly != 0;
-  d.loginPassword = LoginPassword;
-  d.access = access();
-  d.zeiKubunMei = ZeiKubunMei;
-  d.zeiRitu = ZeiRitu;
-  d.kanniRitu = KanniRitu;
-  d.kaiseiBi = KaiseiBi;
-  d.rates = taxRates();
-  d.syohyoMei = SyohyoMei;
-  return d;
+void TDM::amendDataSet(const std::function<void(core::OpenDataSet&)>& change) {
+  auto d = std::make_shared<core::OpenDataSet>(*dataSet());
+  change(*d);
+  dataSet_ = std::move(d);
+}
+
+void TDM::setLoginKey(core::LoginKey key) {
+  loginKey_ = std::move(key);
+  ++loginGeneration_;
+  access_.reset();
 }
 
 core::Access TDM::access() const {
   // Without department passwords every department is open: nothing to read.
   if (BumonPassF != 1 || !db::isOpen(db::AAA)) return core::Access::all(ViewOnly != 0);
   const QString of = QString::number(BumonPassF) + u'|' + QString::number(ViewOnly) + u'|' +
-                     QString::number(qHash(LoginPassword)) + u'|' + db::folderOf(db::AAA) + u'|' +
+                     QString::number(loginGeneration_) + u'|' + db::folderOf(db::AAA) + u'|' +
                      core::accessStamp();
   if (!access_ || of != accessOf_) {
-    access_ = core::resolveAccess(BumonPassF == 1, LoginPassword, ViewOnly != 0);
+    access_ = core::resolveAccess(BumonPassF == 1, loginKey_, ViewOnly != 0);
     accessOf_ = of;
   }
   return *access_;

@@ -3,8 +3,8 @@
 // right after the main window, and lives until the end. It binds the three
 // named databases ('HM' program folder, 'AAA' data folder, 'WWW' work folder),
 // holds the program-wide state every subsystem reads (current department,
-// data-set settings, run options, tax constants, display formats of the print
-// head) and offers small parameterised helpers for the shared one-row and
+// data-set settings, run options, the open data set's value, display formats of
+// the print head) and offers small parameterised helpers for the shared one-row and
 // keyed tables (HeadM, head, Regist, BUMON).
 //
 // The current department is a code held here (CurBumonCode / BumonTBCode);
@@ -22,11 +22,13 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "core/Access.h"
 #include "core/DepartmentCheck.h"
+#include "core/LoginKey.h"
 #include "core/OpenDataSet.h"
 #include "core/Scope.h"
 
@@ -51,11 +53,13 @@ class TDM : public QObject {
   // SeiriMode and MikessaiMode := 0. Throws db::DbError when a folder cannot be bound.
   void DataPath();
   // Loads the per-data-set constants from the data set's head (tax method,
-  // internal-transaction mode, lines per voucher, tax labels and tables,
-  // statement titles). With the simplified method it runs the 2019 tax-class
-  // shift once and marks head.PM9. Database errors propagate (db::DbError).
+  // internal-transaction mode, lines per voucher) and makes the data set's
+  // tax labels and tables and statement titles. With the simplified method it
+  // runs the 2019 tax-class shift once and marks head.PM9. Database errors
+  // propagate (db::DbError).
   void ConstInitil();
-  // The consumption-tax rates valid on Ddate, and ZeiWarisu.
+  // The consumption-tax rates valid on Ddate, ZeiWarisu included: a new data
+  // set value with those rates.
   void ConstInitil2(const QDate& Ddate);
   // Date text by SeirekiMode: Kubun 0 full date, 1 period start ("…日から"),
   // 2 period end ("…日まで"); any other SeirekiMode or Kubun gives "".
@@ -66,20 +70,31 @@ class TDM : public QObject {
   void reki(int P);
 
   // The data set as opened, with what the department check last set of it
-  // (date style, numbering, fiscal-year start) and the lock as it stands: the
-  // value the screens hand to computations, prints and checks.
-  core::OpenDataSet openDataSet() const;
+  // (date style, numbering, fiscal-year start), the lock and the access as
+  // they stand: the value the screens hold and hand to computations, prints
+  // and checks. It is made when the data set is opened and made anew whenever
+  // one of the fields it is taken from (the folders, HoujinMei, RenbanMode,
+  // SeirekiMode, NaitoriMode, MaxGyou, KaikeiKisyu, BumonF1Tbl, DataLock,
+  // ViewOnly) or the access has changed since; a value once made never
+  // changes, so a screen holding one keeps what it was opened with.
+  std::shared_ptr<const core::OpenDataSet> dataSet() const;
+  // A new data set value: the current one with `change` applied. The tax
+  // labels and tables, the rates and the statement titles live only in the
+  // value and change only this way.
+  void amendDataSet(const std::function<void(core::OpenDataSet&)>& change);
   // The current department and the run options, with no period: the value a
   // period dialog completes with the period chosen (the screens that show a
   // run take the dialog's scope), and the one handed to runs that have no
   // period of their own choice.
   core::Scope scope() const;
-  // The rates as ConstInitil2 last set them.
-  core::TaxRates taxRates() const;
   // What the login may touch of the open data set: the departments its text
   // opens (every one without department passwords) and the view-only flag.
-  // Resolved again only when the department register has changed.
+  // Resolved again only when the department register or the login has
+  // changed.
   core::Access access() const;
+  // The login of the session: what was typed, kept only to resolve access.
+  void setLoginKey(core::LoginKey key);
+  const core::LoginKey& loginKey() const { return loginKey_; }
 
   // Number of BUMON rows of the data set (department 0 included); also stored
   // in BumonCount.
@@ -189,7 +204,6 @@ class TDM : public QObject {
   bool writeLocked() const { return DataLock == 1 || ViewOnly != 0; }
   // What a refused change says while the data set is locked.
   static QString dataLockedText() { return core::OpenDataSet::lockedText(); }
-  QString LoginPassword;  // the text typed at login (kept in memory only)
   bool LoginRefused = false;
 
   int SeiriMode = 0;
@@ -198,30 +212,17 @@ class TDM : public QObject {
 
   int Flg999Print = 1;
 
-  // ---- consumption-tax constants ----
-  std::array<QString, 51> ZeiKubunMei;  // labels by tax class
-  std::array<double, 7> ZeiRitu{};      // by rate class
-  std::array<double, 51> KanniRitu{};   // 1 - deemed purchase ratio, by business class
-  std::array<double, 3> ZeiWarisu{};    // divisor of tax-exclusive amounts, classes 0..2
-  QDate KaiseiBi;                       // rate switch date 2019-10-01
-  double StdKeisu = 0;
-  double StdRitu = 0;
-  double KokuRitu = 0;
-  double ChihouHiritu = 0;
-  double KeigenKeisu = 0;
-  double KeigenRitu = 0;
-  double KeigenKokuRitu = 0;
-  double KeigenChihouHiritu = 0;
-
-  std::array<QString, 25> SyohyoMei;  // statement titles
-
   // Display formats of the print head's date fields, by field name, set by reki.
   QMap<QString, QString> DispHeadFormats;
 
  private:
-  void shiftTaxClasses2019();
+  void shiftTaxClasses2019(const QDate& switchDate);
 
   std::unique_ptr<QTemporaryDir> tempDir_;
+  // The data set value last made (see dataSet()).
+  mutable std::shared_ptr<const core::OpenDataSet> dataSet_;
+  core::LoginKey loginKey_;
+  int loginGeneration_ = 0;
   // The access last resolved, and what it was resolved of.
   mutable std::optional<core::Access> access_;
   // Regist values a view-only login chose in this run, by ID.

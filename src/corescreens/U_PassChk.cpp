@@ -41,8 +41,11 @@ bool TPassChk::StartInt() {
   dm.HoujinMei = settings.houjinMei;
 
   dm.ViewOnly = 0;
-  dm.LoginPassword = askPassword(!settings.userPasswordSet);
-  switch (checkLoginPassword(settings, dm.LoginPassword)) {
+  const QString typed = askPassword(!settings.userPasswordSet);
+  // The session keeps what was typed only as its login key, for the
+  // departments it opens.
+  dm.setLoginKey(core::LoginKey(typed));
+  switch (checkLoginPassword(settings, typed)) {
     case LoginAccess::Full:
       break;
     case LoginAccess::ViewOnly:

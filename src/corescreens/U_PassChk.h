@@ -2,8 +2,8 @@
 // The login module: reads the login settings of the program folder's HeadM,
 // asks the password with the password dialog and decides between full access,
 // view-only access and the end of the program; asks the organisation name when
-// none is stored. Results go to the shared data module: ViewOnly,
-// LoginPassword, HoujinMei and, after a refusal, LoginRefused.
+// none is stored. Results go to the shared data module: ViewOnly, the login
+// key, HoujinMei and, after a refusal, LoginRefused.
 
 #include <QObject>
 #include <QString>

@@ -243,7 +243,7 @@ void Thead::FormShow() {
     showImage(i);
   }
   RadioGroup4->setVisible(false);
-  setWindowTitle(screenTitle(dm_.openDataSet(), QStringLiteral("会計期首")));
+  setWindowTitle(screenTitle(*dm_.dataSet(), QStringLiteral("会計期首")));
   DBDateEdit1->setFocus();
 }
 

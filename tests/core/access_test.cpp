@@ -69,14 +69,14 @@ TEST_F(AccessTest, LoginOpensTheDepartmentsOfItsPassword) {
   dm.BumonPassF = 1;
   db::exec(db::AAA, "UPDATE BUMON SET F2 = 12 WHERE code IN (1, 0)");
   db::exec(db::AAA, "UPDATE BUMON SET F2 = 34 WHERE code IN (2, 3)");
-  dm.LoginPassword = QStringLiteral("12");
+  dm.setLoginKey(core::LoginKey(QStringLiteral("12")));
   EXPECT_EQ(dm.access(), core::Access::only({0, 1}));
-  dm.LoginPassword = QStringLiteral("34");
+  dm.setLoginKey(core::LoginKey(QStringLiteral("34")));
   EXPECT_EQ(dm.access(), core::Access::only({2, 3}));
   // The register changes: resolved again.
   db::exec(db::AAA, "UPDATE BUMON SET F2 = 34, F2Hash = NULL WHERE code = 1");
   EXPECT_EQ(dm.access(), core::Access::only({1, 2, 3}));
-  EXPECT_EQ(dm.openDataSet().access, dm.access());
+  EXPECT_EQ(dm.dataSet()->access, dm.access());
   dm.BumonPassF = 0;
   EXPECT_TRUE(dm.access().allowsAll());
 }
@@ -87,7 +87,7 @@ TEST_F(AccessTest, SummaryDepartmentNeedsEveryDepartmentItSums) {
   dm.BumonPassF = 1;
   db::exec(db::AAA, "UPDATE BUMON SET F2 = 12 WHERE code IN (0, 1)");
   db::exec(db::AAA, "UPDATE BUMON SET F2 = 34 WHERE code IN (2, 3)");
-  dm.LoginPassword = QStringLiteral("12");
+  dm.setLoginKey(core::LoginKey(QStringLiteral("12")));
   // The total row's own password matches, but it sums departments 2 and 3.
   EXPECT_FALSE(dm.BumonChk(false, 0));
   EXPECT_EQ(ui.lastText(), "権限がないので、選択できません。");

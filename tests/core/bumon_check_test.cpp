@@ -140,7 +140,7 @@ TEST_F(BumonChkTest, DepartmentPasswordsAreKeptAndComparedAsHashes) {
   dm.BumonPassF = 1;
   exec(db::AAA, "UPDATE BUMON SET F2 = 12 WHERE code = 2");
 
-  dm.LoginPassword = QStringLiteral("0012");  // the texts differ: refused
+  dm.setLoginKey(core::LoginKey(QStringLiteral("0012")));  // the texts differ: refused
   EXPECT_FALSE(dm.BumonChk(true, 2));
   EXPECT_EQ(ui.lastText(), "権限がないので、選択できません。");
   // The clear value is gone from the table.
@@ -149,20 +149,63 @@ TEST_F(BumonChkTest, DepartmentPasswordsAreKeptAndComparedAsHashes) {
                   .toString()
                   .startsWith(QStringLiteral("pbkdf2-sha256$")));
 
-  dm.LoginPassword = QStringLiteral("12");
+  dm.setLoginKey(core::LoginKey(QStringLiteral("12")));
   EXPECT_TRUE(dm.BumonChk(true, 2));
 
   // A department without a password accepts only an empty login text.
   dialogResult = 0;
   EXPECT_FALSE(dm.BumonChk(false, 1));
-  dm.LoginPassword.clear();
+  dm.setLoginKey(core::LoginKey());
   EXPECT_TRUE(dm.BumonChk(false, 1));
 
   // Without department passwords in force nothing is asked.
   dm.BumonPassF = 0;
-  dm.LoginPassword = QStringLiteral("0012");
+  dm.setLoginKey(core::LoginKey(QStringLiteral("0012")));
   EXPECT_TRUE(dm.BumonChk(true, 2));
   core::PasswordHash::setIterations(core::PasswordHash::kDefaultIterations);
 }
 
 }  // namespace
+
+TEST_F(BumonChkTest, DataSetValueIsMadeAnewAndOneHeldNeverChanges) {
+  TDM& dm = t.dm();
+  dm.RenbanMode = 0;
+  dm.SeirekiMode = 0;
+  dm.KaikeiKisyu = QDate(2023, 4, 1);
+  const std::shared_ptr<const core::OpenDataSet> held = dm.dataSet();
+  EXPECT_EQ(dm.dataSet(), held);  // nothing changed: the same value
+  const core::OpenDataSet before = *held;
+
+  // The department check sets the numbering, the date style and the fiscal
+  // year's start from the data set's head.
+  ASSERT_TRUE(dm.BumonChk(true, 2));
+  const std::shared_ptr<const core::OpenDataSet> checked = dm.dataSet();
+  ASSERT_NE(checked, held);
+  EXPECT_EQ(checked->renbanMode, 1);
+  EXPECT_EQ(checked->seirekiMode, 1);
+  EXPECT_EQ(checked->kaikeiKisyu, QDate(2024, 4, 1));
+  EXPECT_EQ(checked->dspDate(QDate(2024, 4, 1), 0), dm.dspDate(QDate(2024, 4, 1), 0));
+  EXPECT_EQ(checked->syohyoMei, before.syohyoMei);  // what the check leaves stays
+  // The value the screen held is as it was.
+  EXPECT_EQ(held->renbanMode, 0);
+  EXPECT_EQ(held->seirekiMode, 0);
+  EXPECT_EQ(held->kaikeiKisyu, QDate(2023, 4, 1));
+  EXPECT_EQ(held->dspDate(QDate(2024, 4, 1), 0), before.dspDate(QDate(2024, 4, 1), 0));
+
+  // The lock, as the opening reads it.
+  dm.DataLock = 1;
+  const std::shared_ptr<const core::OpenDataSet> locked = dm.dataSet();
+  EXPECT_TRUE(locked->locked);
+  EXPECT_TRUE(locked->writeLocked());
+  EXPECT_FALSE(checked->writeLocked());
+  dm.DataLock = -1;
+  EXPECT_FALSE(dm.dataSet()->writeLocked());
+  EXPECT_TRUE(locked->writeLocked());
+
+  // The rates of a date: a new value too.
+  dm.ConstInitil2(QDate(2019, 9, 30));
+  const std::shared_ptr<const core::OpenDataSet> rated = dm.dataSet();
+  dm.ConstInitil2(QDate(2019, 10, 1));
+  EXPECT_DOUBLE_EQ(rated->rates.StdKeisu, 1.08);
+  EXPECT_DOUBLE_EQ(dm.dataSet()->rates.StdKeisu, 1.10);
+}

@@ -39,7 +39,7 @@ TEST(TDM, CreationAndDataPathBindTheFolders) {
   EXPECT_EQ(canonical(dm.HomeDir), canonical(t.folders().programDir()));
   EXPECT_EQ(canonical(db::folderOf(db::HM)), canonical(t.folders().programDir()));
   EXPECT_EQ(dm.DataLock, -1);
-  EXPECT_EQ(dm.KaiseiBi, QDate(2019, 10, 1));
+  EXPECT_EQ(dm.dataSet()->kaiseiBi, QDate(2019, 10, 1));
   EXPECT_EQ(dm.CodeLen, 5);
   EXPECT_EQ(dm.Flg999Print, 1);
   EXPECT_EQ(dm.CurBumonCode, -1);
@@ -71,31 +71,31 @@ TEST(TDM, ConstInitil2SwitchesAtTheRateChangeAndKeepsReducedRates) {
   TDM& dm = DM();
   // Before any later date the reduced values are still unset.
   dm.ConstInitil2(QDate(2019, 9, 30));
-  EXPECT_DOUBLE_EQ(dm.StdKeisu, 1.08);
-  EXPECT_DOUBLE_EQ(dm.KeigenKeisu, 0);
-  EXPECT_DOUBLE_EQ(dm.KeigenRitu, 0);
+  EXPECT_DOUBLE_EQ(dm.dataSet()->rates.StdKeisu, 1.08);
+  EXPECT_DOUBLE_EQ(dm.dataSet()->rates.KeigenKeisu, 0);
+  EXPECT_DOUBLE_EQ(dm.dataSet()->rates.KeigenRitu, 0);
 
   dm.ConstInitil2(QDate(2019, 10, 1));
-  EXPECT_DOUBLE_EQ(dm.StdKeisu, 1.10);
-  EXPECT_DOUBLE_EQ(dm.StdRitu, 0.10);
-  EXPECT_DOUBLE_EQ(dm.KokuRitu, 0.078);
-  EXPECT_DOUBLE_EQ(dm.ChihouHiritu, 22.0 / 78.0);
-  EXPECT_DOUBLE_EQ(dm.KeigenKeisu, 1.08);
-  EXPECT_DOUBLE_EQ(dm.KeigenRitu, 0.08);
-  EXPECT_DOUBLE_EQ(dm.KeigenKokuRitu, 0.0624);
-  EXPECT_DOUBLE_EQ(dm.KeigenChihouHiritu, 22.0 / 78.0);
-  EXPECT_EQ(dm.ZeiWarisu, (std::array<double, 3>{0, 1.10, 1.10}));
+  EXPECT_DOUBLE_EQ(dm.dataSet()->rates.StdKeisu, 1.10);
+  EXPECT_DOUBLE_EQ(dm.dataSet()->rates.StdRitu, 0.10);
+  EXPECT_DOUBLE_EQ(dm.dataSet()->rates.KokuRitu, 0.078);
+  EXPECT_DOUBLE_EQ(dm.dataSet()->rates.ChihouHiritu, 22.0 / 78.0);
+  EXPECT_DOUBLE_EQ(dm.dataSet()->rates.KeigenKeisu, 1.08);
+  EXPECT_DOUBLE_EQ(dm.dataSet()->rates.KeigenRitu, 0.08);
+  EXPECT_DOUBLE_EQ(dm.dataSet()->rates.KeigenKokuRitu, 0.0624);
+  EXPECT_DOUBLE_EQ(dm.dataSet()->rates.KeigenChihouHiritu, 22.0 / 78.0);
+  EXPECT_EQ(dm.dataSet()->rates.ZeiWarisu, (std::array<double, 3>{0, 1.10, 1.10}));
 
   dm.ConstInitil2(QDate(2019, 9, 30));
-  EXPECT_DOUBLE_EQ(dm.StdKeisu, 1.08);
-  EXPECT_DOUBLE_EQ(dm.StdRitu, 0.08);
-  EXPECT_DOUBLE_EQ(dm.KokuRitu, 0.063);
-  EXPECT_DOUBLE_EQ(dm.ChihouHiritu, 17.0 / 63.0);
-  EXPECT_DOUBLE_EQ(dm.KeigenKeisu, 0);
-  EXPECT_DOUBLE_EQ(dm.KeigenRitu, 0.08);
-  EXPECT_DOUBLE_EQ(dm.KeigenKokuRitu, 0.0624);
-  EXPECT_DOUBLE_EQ(dm.KeigenChihouHiritu, 22.0 / 78.0);
-  EXPECT_EQ(dm.ZeiWarisu, (std::array<double, 3>{0, 1.08, 1.08}));
+  EXPECT_DOUBLE_EQ(dm.dataSet()->rates.StdKeisu, 1.08);
+  EXPECT_DOUBLE_EQ(dm.dataSet()->rates.StdRitu, 0.08);
+  EXPECT_DOUBLE_EQ(dm.dataSet()->rates.KokuRitu, 0.063);
+  EXPECT_DOUBLE_EQ(dm.dataSet()->rates.ChihouHiritu, 17.0 / 63.0);
+  EXPECT_DOUBLE_EQ(dm.dataSet()->rates.KeigenKeisu, 0);
+  EXPECT_DOUBLE_EQ(dm.dataSet()->rates.KeigenRitu, 0.08);
+  EXPECT_DOUBLE_EQ(dm.dataSet()->rates.KeigenKokuRitu, 0.0624);
+  EXPECT_DOUBLE_EQ(dm.dataSet()->rates.KeigenChihouHiritu, 22.0 / 78.0);
+  EXPECT_EQ(dm.dataSet()->rates.ZeiWarisu, (std::array<double, 3>{0, 1.08, 1.08}));
 }
 
 TEST(TDM, ConstInitilByTaxMethod) {
@@ -132,29 +132,29 @@ TEST(TDM, ConstInitilByTaxMethod) {
     EXPECT_EQ(dm.MaxGyou, c.maxGyou);
     EXPECT_EQ(dm.NaitoriMode, 2);
     if (c.simplified) {
-      EXPECT_EQ(dm.ZeiKubunMei[0], QStringLiteral("非課税   "));
-      EXPECT_EQ(dm.ZeiKubunMei[1], QStringLiteral("率90(8%)"));
-      EXPECT_EQ(dm.ZeiKubunMei[6], QStringLiteral("率40(8%)"));
-      EXPECT_EQ(dm.ZeiKubunMei[7], QStringLiteral("率90(10%)"));
-      EXPECT_EQ(dm.ZeiKubunMei[12], QStringLiteral("率40(10%)"));
-      EXPECT_TRUE(dm.ZeiKubunMei[13].isEmpty());
+      EXPECT_EQ(dm.dataSet()->zeiKubunMei[0], QStringLiteral("非課税   "));
+      EXPECT_EQ(dm.dataSet()->zeiKubunMei[1], QStringLiteral("率90(8%)"));
+      EXPECT_EQ(dm.dataSet()->zeiKubunMei[6], QStringLiteral("率40(8%)"));
+      EXPECT_EQ(dm.dataSet()->zeiKubunMei[7], QStringLiteral("率90(10%)"));
+      EXPECT_EQ(dm.dataSet()->zeiKubunMei[12], QStringLiteral("率40(10%)"));
+      EXPECT_TRUE(dm.dataSet()->zeiKubunMei[13].isEmpty());
     } else {
       const QStringList general = {"非課税",     "課　税",     "個別対応", "使途特定",
                                    "使途不特定", "その他特定", "その他２", ""};
-      for (int i = 0; i < general.size(); ++i) EXPECT_EQ(dm.ZeiKubunMei[i], general[i]);
-      EXPECT_TRUE(dm.ZeiKubunMei[10].isEmpty());
-      EXPECT_EQ(dm.ZeiKubunMei[11], QStringLiteral("軽減8%"));
-      EXPECT_EQ(dm.ZeiKubunMei[12], QStringLiteral("個別軽減8%"));
-      EXPECT_EQ(dm.ZeiKubunMei[13], QStringLiteral("特定軽減8%"));
+      for (int i = 0; i < general.size(); ++i) EXPECT_EQ(dm.dataSet()->zeiKubunMei[i], general[i]);
+      EXPECT_TRUE(dm.dataSet()->zeiKubunMei[10].isEmpty());
+      EXPECT_EQ(dm.dataSet()->zeiKubunMei[11], QStringLiteral("軽減8%"));
+      EXPECT_EQ(dm.dataSet()->zeiKubunMei[12], QStringLiteral("個別軽減8%"));
+      EXPECT_EQ(dm.dataSet()->zeiKubunMei[13], QStringLiteral("特定軽減8%"));
     }
-    EXPECT_EQ(dm.ZeiRitu, (std::array<double, 7>{0, 0.05, 0.08, 0.10, 0, 0, 0}));
-    EXPECT_DOUBLE_EQ(dm.KanniRitu[4], 0.4);
-    EXPECT_DOUBLE_EQ(dm.KanniRitu[12], 0.6);
-    EXPECT_DOUBLE_EQ(dm.KanniRitu[13], 0);
-    EXPECT_EQ(dm.SyohyoMei[0], QStringLiteral("貸借対照表"));
-    EXPECT_EQ(dm.SyohyoMei[1], QStringLiteral("収支計算書"));
-    EXPECT_TRUE(dm.SyohyoMei[2].isEmpty());
-    EXPECT_EQ(dm.SyohyoMei[14], QStringLiteral("次年度予算内訳表"));
+    EXPECT_EQ(dm.dataSet()->zeiRitu, (std::array<double, 7>{0, 0.05, 0.08, 0.10, 0, 0, 0}));
+    EXPECT_DOUBLE_EQ(dm.dataSet()->kanniRitu[4], 0.4);
+    EXPECT_DOUBLE_EQ(dm.dataSet()->kanniRitu[12], 0.6);
+    EXPECT_DOUBLE_EQ(dm.dataSet()->kanniRitu[13], 0);
+    EXPECT_EQ(dm.dataSet()->syohyoMei[0], QStringLiteral("貸借対照表"));
+    EXPECT_EQ(dm.dataSet()->syohyoMei[1], QStringLiteral("収支計算書"));
+    EXPECT_TRUE(dm.dataSet()->syohyoMei[2].isEmpty());
+    EXPECT_EQ(dm.dataSet()->syohyoMei[14], QStringLiteral("次年度予算内訳表"));
   }
 }
 
@@ -165,11 +165,11 @@ TEST(TDM, GeneralLabelsLeaveSlotsEightAndNineAsTheyWere) {
   dm.ConstInitil();
   dm.writeMHead({{"PM3", 0}});
   dm.ConstInitil();
-  EXPECT_EQ(dm.ZeiKubunMei[1], QStringLiteral("課　税"));
-  EXPECT_TRUE(dm.ZeiKubunMei[7].isEmpty());
-  EXPECT_EQ(dm.ZeiKubunMei[8], QStringLiteral("率80(10%)"));
-  EXPECT_EQ(dm.ZeiKubunMei[9], QStringLiteral("率70(10%)"));
-  EXPECT_TRUE(dm.ZeiKubunMei[10].isEmpty());
+  EXPECT_EQ(dm.dataSet()->zeiKubunMei[1], QStringLiteral("課　税"));
+  EXPECT_TRUE(dm.dataSet()->zeiKubunMei[7].isEmpty());
+  EXPECT_EQ(dm.dataSet()->zeiKubunMei[8], QStringLiteral("率80(10%)"));
+  EXPECT_EQ(dm.dataSet()->zeiKubunMei[9], QStringLiteral("率70(10%)"));
+  EXPECT_TRUE(dm.dataSet()->zeiKubunMei[10].isEmpty());
 }
 
 TEST(TDM, OneRowTablesAndRegistRowsByID) {

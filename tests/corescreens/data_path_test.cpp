@@ -118,12 +118,12 @@ TEST_F(DataPathTest, TitlesShowTheFolderAsTheDialogDoes) {
                {"/srv/data/2025/", "/srv/data/2025/"}};
   for (const auto& c : cases) {
     dm.DataPathName = c.stored;
-    EXPECT_EQ(core::dataPathCaption(dm.openDataSet()), "データパス名【" + c.shown + "】")
+    EXPECT_EQ(core::dataPathCaption(*dm.dataSet()), "データパス名【" + c.shown + "】")
         << c.stored.toStdString();
   }
-  EXPECT_EQ(core::screenTitle(dm.openDataSet(), "勘定元帳", "一般会計"),
+  EXPECT_EQ(core::screenTitle(*dm.dataSet(), "勘定元帳", "一般会計"),
             "勘定元帳　データパス名【/srv/data/2025/】一般会計");
-  EXPECT_EQ(core::screenTitle(dm.openDataSet(), "伝票入力"),
+  EXPECT_EQ(core::screenTitle(*dm.dataSet(), "伝票入力"),
             "伝票入力　データパス名【/srv/data/2025/】");
 }
 #endif

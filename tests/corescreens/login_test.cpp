@@ -195,7 +195,7 @@ TEST_F(LoginTest, StartIntDecidesAccessAndAsksForAMissingName) {
   typed = QStringLiteral("00000");
   EXPECT_TRUE(chk.StartInt());
   EXPECT_EQ(dm.ViewOnly, 1);
-  EXPECT_EQ(dm.LoginPassword, QStringLiteral("00000"));
+  EXPECT_EQ(dm.loginKey(), core::LoginKey(QStringLiteral("00000")));
   EXPECT_EQ(nameAsked, 1);
 
   core::LoginStore(db::HM).setUserPassword(12);
@@ -203,7 +203,7 @@ TEST_F(LoginTest, StartIntDecidesAccessAndAsksForAMissingName) {
   typed = QStringLiteral("0012");
   EXPECT_TRUE(chk.StartInt());
   EXPECT_EQ(dm.ViewOnly, 0);
-  EXPECT_EQ(dm.LoginPassword, QStringLiteral("0012"));
+  EXPECT_EQ(dm.loginKey(), core::LoginKey(QStringLiteral("0012")));
   EXPECT_EQ(dm.HoujinMei, QStringLiteral("ぬらぽて　労組"));  // as stored
   EXPECT_EQ(nameAsked, 1);
   EXPECT_EQ(defaults, (QList<bool>{true, true, false}));  // "5174" only while none is set

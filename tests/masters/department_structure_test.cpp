@@ -21,7 +21,7 @@ class DepartmentStructureTest : public ::testing::Test {
   void SetUp() override {
     t.dm().RenbanMode = 1;
     t.dm().NaitoriMode = 1;
-    s = masters::DepartmentStructure(t.dm().openDataSet());
+    s = masters::DepartmentStructure(*t.dm().dataSet());
     db::exec(db::AAA, "INSERT INTO BUMON (code, Bumonmei, F4) VALUES (0, '合　計', 0)");
     db::exec(db::AAA,
              "INSERT INTO anbunwari (code, 科目名, 合計) VALUES ('51100', '会議費', 1000)");
@@ -117,7 +117,7 @@ class DepartmentStructureTest : public ::testing::Test {
 
   TestDM t;
   ScriptedUi ui;
-  masters::DepartmentStructure s{t.dm().openDataSet()};
+  masters::DepartmentStructure s{*t.dm().dataSet()};
 };
 
 TEST_F(DepartmentStructureTest, InsertAtTwoMovesDepartmentsTwoToFourUp) {
@@ -174,7 +174,7 @@ TEST_F(DepartmentStructureTest, ExchangeOneAndThreeSwapsEverything) {
 // With internal transactions marked by FlgW = 1 the mark is not a department code.
 TEST_F(DepartmentStructureTest, FlgWMarkStaysWhenInternalTransactionsAreNotPerDepartment) {
   t.dm().NaitoriMode = 0;
-  s = masters::DepartmentStructure(t.dm().openDataSet());
+  s = masters::DepartmentStructure(*t.dm().dataSet());
   ASSERT_EQ(s.insertAt(1), masters::DepartmentStructure::Result::Done);
   ASSERT_EQ(s.exchange(2, 3), masters::DepartmentStructure::Result::Done);
   EXPECT_EQ(list(db::AAA, "SELECT DISTINCT FlgW AS x FROM denpyou1 WHERE FlgW IS NOT NULL"), "1");
@@ -184,7 +184,7 @@ TEST_F(DepartmentStructureTest, FlgWMarkStaysWhenInternalTransactionsAreNotPerDe
 // work folder as it is.
 TEST_F(DepartmentStructureTest, OneSeriesNumberingKeepsVoucherNumbers) {
   t.dm().RenbanMode = 0;
-  s = masters::DepartmentStructure(t.dm().openDataSet());
+  s = masters::DepartmentStructure(*t.dm().dataSet());
   ASSERT_EQ(s.exchange(1, 2), masters::DepartmentStructure::Result::Done);
   EXPECT_EQ(list(db::AAA,
                  "SELECT SNo || '/' || FlgT AS x FROM denpyou1 WHERE Sub_No = 1 ORDER BY "
@@ -216,7 +216,7 @@ TEST_F(DepartmentStructureTest, FailureOrLockLeavesEverythingAsItWas) {
   }
   db::exec(db::AAA, "DROP TRIGGER refuse");
   t.dm().DataLock = 1;
-  s = masters::DepartmentStructure(t.dm().openDataSet());
+  s = masters::DepartmentStructure(*t.dm().dataSet());
   for (const Case& c : cases)
     EXPECT_EQ(c.run(), masters::DepartmentStructure::Result::Locked) << c.name;
   EXPECT_FALSE(s.addDepartment());

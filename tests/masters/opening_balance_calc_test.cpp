@@ -143,7 +143,7 @@ class OpeningBalanceCalcTest : public ::testing::Test {
     t.addDepartment(1, true, true);
     t.addDepartment(2, true, true);
     t.dm().BumonF1Tbl[1] = t.dm().BumonF1Tbl[2] = 1;
-    calc = masters::OpeningBalanceCalc(t.dm().openDataSet());
+    calc = masters::OpeningBalanceCalc(*t.dm().dataSet());
   }
   static void account(int bId, const QString& code, std::optional<int> flgA, int flgC,
                       std::optional<qint64> yen, std::optional<int> flgD = E, int flgB = 1) {
@@ -191,7 +191,7 @@ class OpeningBalanceCalcTest : public ::testing::Test {
 
   TestDM t;
   ScriptedUi ui;
-  masters::OpeningBalanceCalc calc{t.dm().openDataSet()};
+  masters::OpeningBalanceCalc calc{*t.dm().dataSet()};
 };
 
 }  // namespace
@@ -313,7 +313,7 @@ TEST_F(OpeningBalanceCalcTest, LockedOrViewOnlyWritesNothing) {
   for (int mode = 0; mode < 2; ++mode) {
     t.dm().DataLock = mode == 0 ? 1 : -1;
     t.dm().ViewOnly = mode == 1 ? 1 : 0;
-    calc = masters::OpeningBalanceCalc(t.dm().openDataSet());
+    calc = masters::OpeningBalanceCalc(*t.dm().dataSet());
     const masters::OpeningBalanceCalc::Result r = calc.recalc(1, false);
     EXPECT_EQ(r.rows[0].balance.yen(), 200) << mode;  // computed for display
     std::vector<Row> rows = r.rows;

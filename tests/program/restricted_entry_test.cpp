@@ -251,7 +251,7 @@ TEST_F(RestrictedEntry, DeleteCopyAndWriteRefuseAVoucherOfAnotherDepartment) {
       ui.clear();
       const vouchers::VoucherWriter::DepartmentRefusal check =
           screensCheck ? vouchers::VoucherWriter::DepartmentRefusal([](const QString& typed) {
-            return vouchers::departmentRefusal(DM().openDataSet(), typed);
+            return vouchers::departmentRefusal(*DM().dataSet(), typed);
           })
                        : vouchers::VoucherWriter::DepartmentRefusal(anyDepartment);
       auto writer = std::make_unique<vouchers::VoucherWriter>(e, check);
@@ -382,7 +382,7 @@ TEST_F(RestrictedEntry, TheCashBookShowsNoVoucherHoldingALineOfAnotherDepartment
       EXPECT_EQ(r.FlgT, kOwn);
     }
     // The book of department 2: no row, and nothing can be written into it.
-    const core::OpenDataSet ds = DM().openDataSet();
+    const core::OpenDataSet ds = *DM().dataSet();
     vouchers::CashBook other;
     other.setDepartment(2);
     other.setFund(book.fund());
@@ -531,10 +531,10 @@ TEST_F(RestrictedEntry, ViewOnlyTheCashBookWritesNothing) {
     ASSERT_FALSE(book.rows().isEmpty());
     book.row(0).tekiyou1 = QStringLiteral("閲覧のみ");
     ui.clear();
-    EXPECT_FALSE(book.putdata(DM().openDataSet()));
+    EXPECT_FALSE(book.putdata(*DM().dataSet()));
     EXPECT_EQ(ui.lastText(), kViewOnly);
     ui.clear();
-    EXPECT_FALSE(book.deleteRecord(DM().openDataSet(), 0));
+    EXPECT_FALSE(book.deleteRecord(*DM().dataSet(), 0));
     EXPECT_EQ(ui.lastText(), kViewOnly);
     // The change dropped: the book closes.
     book.getdata(DM().access());

@@ -290,7 +290,7 @@ TEST_F(RestrictedExchange, OutsideOfficeImportOffersAndTakesOnlyTheLoginsDepartm
         {QStringLiteral("部門,部門名,日付,借方,借方名,借方金額,貸方,貸方名,貸方金額,摘要,読込"),
          QStringLiteral("2,,%1,x,,1,y,,1,a,").arg(date)});
   ui.clear();
-  EXPECT_EQ(vouchers::importOutsideOffice(DM().openDataSet(), office, 2), -1);
+  EXPECT_EQ(vouchers::importOutsideOffice(*DM().dataSet(), office, 2), -1);
   EXPECT_EQ(ui.lastText(), core::Access::noRightText());
   EXPECT_EQ(journal(), before);
 }
@@ -304,7 +304,7 @@ TEST_F(RestrictedExchange, LoadingAPeriodTakesOnlyTheVouchersTheLoginOpens) {
   const qint64 ownBefore = linesOfDepartment(kOwn);
   ASSERT_GT(ownBefore, 0);
   ui.answer(core::Answer::Yes);
-  const int loaded = vouchers::VoucherImporter::load(DM().openDataSet(), source, QDate(2024, 4, 1),
+  const int loaded = vouchers::VoucherImporter::load(*DM().dataSet(), source, QDate(2024, 4, 1),
                                                      QDate(2025, 3, 31));
   EXPECT_GT(loaded, 0);
   EXPECT_EQ(digestOf(db::AAA, others), othersBefore);
@@ -394,7 +394,7 @@ TEST_F(RestrictedDepartmentExchange, ImportOverwritesOnlyTheLoginsDepartments) {
 
   // The writer refuses a department the login does not open, and a voucher of
   // its own department holding a line of another.
-  masters::DepartmentExchange exchange(DM().openDataSet());
+  masters::DepartmentExchange exchange(*DM().dataSet());
   const Journal before = journal();
   ui.clear();
   ui.answer(core::Answer::Yes);
@@ -446,18 +446,18 @@ TEST_F(RestrictedExchange, ViewOnlyLoginImportsNothingAndKeepsNoSetting) {
   write(file, {kHeader, descriptionLine(vouchersOf(kOwn, 1).value(0), 1, kOwn, "x")});
   for (const int mode : {vouchers::KeepNumbers, vouchers::NewNumbers}) {
     ui.clear();
-    EXPECT_EQ(vouchers::importSystem(DM().openDataSet(), file, mode, {"1", 1}), -1);
+    EXPECT_EQ(vouchers::importSystem(*DM().dataSet(), file, mode, {"1", 1}), -1);
     EXPECT_EQ(ui.lastText(), viewOnly);
   }
   ui.clear();
-  EXPECT_EQ(vouchers::importOutsideOffice(DM().openDataSet(), file, 1), -1);
+  EXPECT_EQ(vouchers::importOutsideOffice(*DM().dataSet(), file, 1), -1);
   EXPECT_EQ(ui.lastText(), viewOnly);
   ui.clear();
-  EXPECT_EQ(vouchers::VoucherImporter::load(DM().openDataSet(), source, QDate(2024, 4, 1),
+  EXPECT_EQ(vouchers::VoucherImporter::load(*DM().dataSet(), source, QDate(2024, 4, 1),
                                             QDate(2025, 3, 31)),
             -1);
   EXPECT_EQ(ui.lastText(), viewOnly);
-  masters::DepartmentExchange exchange(DM().openDataSet());
+  masters::DepartmentExchange exchange(*DM().dataSet());
   ui.clear();
   ui.answer(core::Answer::Yes);
   EXPECT_EQ(exchange.importDepartments(source, {1}), masters::DepartmentExchange::Result::Locked);

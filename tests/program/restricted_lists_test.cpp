@@ -218,12 +218,12 @@ TEST_F(RestrictedLists, SearchFindsAndWritesBackOnlyVouchersTheLoginOpens) {
   ASSERT_TRUE(put);
   const Journal before = journal();
   ui.clear();
-  EXPECT_EQ(search.writeBack(DM().openDataSet()), vouchers::JournalSearch::WriteOutcome::Refused);
+  EXPECT_EQ(search.writeBack(*DM().dataSet()), vouchers::JournalSearch::WriteOutcome::Refused);
   EXPECT_TRUE(ui.texts().contains(kNoRight)) << ui.texts().join(u'|').toStdString();
   EXPECT_EQ(journal(), before);
   // A department the login does not open cannot be given to a line.
-  EXPECT_EQ(vouchers::JournalSearch::departmentRefusal(DM().openDataSet(), 2), kNoRight);
-  EXPECT_EQ(vouchers::JournalSearch::departmentRefusal(DM().openDataSet(), kOwn), QString());
+  EXPECT_EQ(vouchers::JournalSearch::departmentRefusal(*DM().dataSet(), 2), kNoRight);
+  EXPECT_EQ(vouchers::JournalSearch::departmentRefusal(*DM().dataSet(), kOwn), QString());
 }
 
 TEST_F(RestrictedLists, CheckListsAndCorrectsOnlyVouchersTheLoginOpens) {
@@ -447,7 +447,7 @@ TEST_F(RestrictedLists, ViewOnlyWalkWritesNothing) {
     }
   ASSERT_TRUE(put);
   ui.clear();
-  EXPECT_EQ(search.writeBack(DM().openDataSet()), vouchers::JournalSearch::WriteOutcome::Refused);
+  EXPECT_EQ(search.writeBack(*DM().dataSet()), vouchers::JournalSearch::WriteOutcome::Refused);
   EXPECT_TRUE(ui.texts().contains(core::Access::viewOnlyText()));
   EXPECT_EQ(dataFileDigest(), data);
 

@@ -286,7 +286,7 @@ TEST_F(RestrictedTools, AViewOnlyLoginFindsEveryToolDisabledAndRefusedAndWritesN
     qobject_cast<TInput_Work2*>(w)->renumber(false);
     EXPECT_EQ(ui.texts(), QStringList{core::Access::viewOnlyText()});
     // Every tool's logic refuses the view-only login with its reason.
-    const core::OpenDataSet ds = DM().openDataSet();
+    const core::OpenDataSet ds = *DM().dataSet();
     using vouchers::JournalTools;
     const std::function<bool()> tools[] = {
         [&] {

@@ -46,7 +46,7 @@ TEST_P(VoucherEntryListPaths, TheNewVoucherIsShownAtOnceAndTheListFollows) {
     // What the list read at once gives, of the screen's department.
     vouchers::VoucherEntry::setBackgroundListFrom(0);
     const int department = s->entry().department();
-    vouchers::VoucherEntry atOnce(DM().openDataSet());
+    vouchers::VoucherEntry atOnce(*DM().dataSet());
     atOnce.setDepartment(department);
     atOnce.openList();
     const QString count = QString::number(atOnce.list().size());

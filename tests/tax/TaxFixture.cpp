@@ -32,7 +32,7 @@ core::Scope scopeOf(const QDate& from, const QDate& to) {
 
 tax::TaxWorkTables::Counts runGeneral(const QDate& from, const QDate& to,
                                       tax::TaxWorkTables::Rounding rounding) {
-  return tax::TaxWorkTables::run(DM().openDataSet(), scopeOf(from, to), rounding);
+  return tax::TaxWorkTables::run(*DM().dataSet(), scopeOf(from, to), rounding);
 }
 
 tax::SimplifiedTax::Counts runSimplified(const QDate& from, const QDate& to) {

@@ -19,11 +19,11 @@ TEST_F(TaxTest, APaymentOfTheCashBookIsATaxablePurchase) {
   book.setFund(QStringLiteral("10100"));
   book.setPeriod(day, day);
   book.getdata();
-  const std::optional<int> row = book.newVoucher(dm().openDataSet(), day);
+  const std::optional<int> row = book.newVoucher(*dm().dataSet(), day);
   ASSERT_TRUE(row);
   book.setCounter(*row, QStringLiteral("50100"));
   book.row(*row).Okingaku = Amount::fromYen(5000);
-  ASSERT_TRUE(book.putdata(dm().openDataSet()));
+  ASSERT_TRUE(book.putdata(*dm().dataSet()));
 
   runGeneral(QDate(2019, 4, 1), QDate(2020, 3, 31));
   EXPECT_EQ(rows("WTBL9b", {"denpyoNo", "code", "kubun", "kin", "kin1"}, "SNo"),

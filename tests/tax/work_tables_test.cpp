@@ -192,7 +192,7 @@ TEST_F(TaxTest, OneJournalFillsTheThreeTables) {
   const QString workFile = db::attachedFile(db::WWW, "main");
   const auto before = db::changeCounter(workFile);
   ASSERT_TRUE(before);
-  tax::TaxWorkTables::create(DM().openDataSet(), kFrom, kTo);
+  tax::TaxWorkTables::create(*DM().dataSet(), kFrom, kTo);
   EXPECT_EQ(db::changeCounter(workFile), before);
   for (const char* table : {"WTBL9a", "WTBL9b", "WTBL9"})
     EXPECT_EQ(db::schemaOf(db::WWW, QString::fromLatin1(table)), db::kScratchSchema) << table;
@@ -290,7 +290,7 @@ TEST(TaxWorkTablesOfAPendingJournal, EqualThoseOfTheBuiltJournal) {
 
     core::WorkJournal::ensureBuilt();
     const tax::TaxWorkTables::Counts built =
-        tax::TaxWorkTables::create(DM().openDataSet(), c.from, c.to);
+        tax::TaxWorkTables::create(*DM().dataSet(), c.from, c.to);
     EXPECT_EQ(built.lines, pending.lines);
     EXPECT_EQ(built.sides, pending.sides);
     EXPECT_EQ(built.taxable, pending.taxable);

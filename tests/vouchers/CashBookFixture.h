@@ -54,7 +54,7 @@ class CashBookFixture : public VoucherFixture {
     return b;
   }
   // The data set as it stands now (lock and all), as the screen hands it to each call.
-  core::OpenDataSet ds() { return t.dm().openDataSet(); }
+  core::OpenDataSet ds() { return *t.dm().dataSet(); }
   static QString stored(int sno, int sub) {
     db::Query q(db::AAA);
     q.prepareOrThrow(

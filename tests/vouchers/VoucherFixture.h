@@ -39,7 +39,9 @@ class VoucherFixture : public ::testing::Test {
     dm.DataLock = -1;
     dm.CurBumonCode = 1;
     dm.CurBumonStr = "1";
-    for (int i = 0; i < 51; ++i) dm.ZeiKubunMei[std::size_t(i)] = QStringLiteral("区分%1").arg(i);
+    dm.amendDataSet([](core::OpenDataSet& d) {
+      for (int i = 0; i < 51; ++i) d.zeiKubunMei[std::size_t(i)] = QStringLiteral("区分%1").arg(i);
+    });
   }
 
   // One journal line; an invalid amount argument (< 0) stores NULL.

@@ -774,7 +774,7 @@ TEST_F(CashBookTest, TheEntrysKeptVoucherListFollowsTheBooksWrites) {
   jline(8, 1, 1, "2026-04-12", "11100", "", "51100", "", 40, 40);
   jline(9, 1, 1, "2026-04-14", "52000", "", "11100", "", 50, 50);
   const auto list = [this] {
-    vouchers::VoucherEntry e(t.dm().openDataSet());
+    vouchers::VoucherEntry e(*t.dm().dataSet());
     e.setDepartment(1);
     e.openList();
     QStringList out;

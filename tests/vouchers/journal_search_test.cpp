@@ -151,11 +151,11 @@ TEST_F(JournalSearchTest, CorrectedSingleLineIsWrittenBackWithBothAmounts) {
   EXPECT_EQ(vouchers::JournalSearch::pendingCount(), 1);
 
   t.dm().DataLock = 1;
-  EXPECT_EQ(s.writeBack(t.dm().openDataSet()), vouchers::JournalSearch::WriteOutcome::Locked);
+  EXPECT_EQ(s.writeBack(*t.dm().dataSet()), vouchers::JournalSearch::WriteOutcome::Locked);
   EXPECT_EQ(db::scalar(db::AAA, "SELECT Lkingaku FROM denpyou1 WHERE SNo = 10001").toLongLong(),
             30000000);
   t.dm().DataLock = -1;
-  EXPECT_EQ(s.writeBack(t.dm().openDataSet()), vouchers::JournalSearch::WriteOutcome::Written);
+  EXPECT_EQ(s.writeBack(*t.dm().dataSet()), vouchers::JournalSearch::WriteOutcome::Written);
   db::Query q(db::AAA);
   q.execOrThrow("SELECT Lkingaku, Rkingaku, tekiyou1 FROM denpyou1 WHERE SNo = 10001");
   ASSERT_TRUE(q.next());
@@ -176,7 +176,7 @@ TEST_F(JournalSearchTest, ForgottenChangesTakeTheJournalsLineAgain) {
   EXPECT_EQ(vouchers::JournalSearch::pendingCount(), 0);
   EXPECT_EQ(vouchers::JournalSearch::rows(vouchers::JournalSearch::Order::Number)[1].tekiyou1,
             "100%達成");
-  EXPECT_EQ(s.writeBack(t.dm().openDataSet()), vouchers::JournalSearch::WriteOutcome::Nothing);
+  EXPECT_EQ(s.writeBack(*t.dm().dataSet()), vouchers::JournalSearch::WriteOutcome::Nothing);
 }
 
 TEST_F(JournalSearchTest, WriteBackRefusesWhatTheSaveRefuses) {
@@ -223,7 +223,7 @@ TEST_F(JournalSearchTest, WriteBackRefusesWhatTheSaveRefuses) {
     ASSERT_EQ(r.SNo, 990001);
     c.edit(r);
     ASSERT_TRUE(vouchers::JournalSearch::putRow(r));
-    EXPECT_EQ(s.writeBack(t.dm().openDataSet()), vouchers::JournalSearch::WriteOutcome::Refused)
+    EXPECT_EQ(s.writeBack(*t.dm().dataSet()), vouchers::JournalSearch::WriteOutcome::Refused)
         << c.what;
     EXPECT_EQ(ui.lastText(), QString::fromUtf8(c.message)) << c.what;
     EXPECT_EQ(
@@ -266,7 +266,7 @@ TEST_F(JournalCheckTest, ListsExactlyTheInvalidCodesAndSubAccounts) {
   line(6, 1, 1, "52000", "11300", 100, 100, {}, "005");  // sub on an account without: fine
   line(7, 1, 1, "21100", "21200", 100, 100);             // level 30 flagged, 60 not
   line(8, 1, 1, "10000", "99999", 100, 100);             // several findings of one line
-  const QList<vouchers::JournalFinding> found = vouchers::JournalCheck::run(t.dm().openDataSet());
+  const QList<vouchers::JournalFinding> found = vouchers::JournalCheck::run(*t.dm().dataSet());
   EXPECT_EQ(
       findingTexts(found),
       QStringList({"1/1 99999(?\?)||| 不正な科目コード1", "2/1 ||88888(?\?)| 不正な科目コード1",
@@ -293,7 +293,7 @@ TEST_F(JournalCheckTest, ListsLinesOfDepartmentsThatDoNotExistOrTakeNoLines) {
   line(4, 1, 9, "11100", "11300", 100, 100);  // a summary department
   line(5, 1, 1, "11100", "11300", 100, 100);
   db::exec(db::AAA, "UPDATE denpyou1 SET FlgT = NULL WHERE SNo = 5");
-  const QList<vouchers::JournalFinding> found = vouchers::JournalCheck::run(t.dm().openDataSet());
+  const QList<vouchers::JournalFinding> found = vouchers::JournalCheck::run(*t.dm().dataSet());
   EXPECT_EQ(findingTexts(found),
             QStringList({"3/1 ||| 部門がありません", "4/1 ||| 入力部門ではありません",
                          "5/1 ||| 部門がありません"}));
@@ -306,10 +306,10 @@ TEST_F(JournalCheckTest, CleanJournalAndTaxClassesOfAccountsWithoutOne) {
   line(1, 1, 1, "11100", "52000", 100, 100);
   db::exec(db::AAA, "UPDATE denpyou1 SET LflgS = 1, RflgS = 2");
   t.dm().DataLock = 1;
-  EXPECT_TRUE(vouchers::JournalCheck::run(t.dm().openDataSet()).isEmpty());
+  EXPECT_TRUE(vouchers::JournalCheck::run(*t.dm().dataSet()).isEmpty());
   EXPECT_EQ(db::scalar(db::AAA, "SELECT LflgS FROM denpyou1").toInt(), 1);  // locked: kept
   t.dm().DataLock = -1;
-  EXPECT_TRUE(vouchers::JournalCheck::run(t.dm().openDataSet()).isEmpty());
+  EXPECT_TRUE(vouchers::JournalCheck::run(*t.dm().dataSet()).isEmpty());
   EXPECT_TRUE(db::scalar(db::AAA, "SELECT LflgS FROM denpyou1").isNull());
   EXPECT_EQ(db::scalar(db::AAA, "SELECT RflgS FROM denpyou1").toInt(), 2);
   EXPECT_EQ(db::scalar(db::WWW, "SELECT COUNT(*) FROM WTBL10").toInt(), 0);

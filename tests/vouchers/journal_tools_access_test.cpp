@@ -56,7 +56,7 @@ class JournalToolsAccessTest : public VoucherFixture {
   }
 
   core::OpenDataSet dataSet(const core::Access& access) {
-    core::OpenDataSet ds = t.dm().openDataSet();
+    core::OpenDataSet ds = *t.dm().dataSet();
     ds.access = access;
     return ds;
   }
@@ -215,7 +215,7 @@ class VoucherLoadAccessTest : public VoucherFixture {
     return folder;
   }
   core::OpenDataSet dataSet(const core::Access& access, int renbanMode) {
-    core::OpenDataSet ds = t.dm().openDataSet();
+    core::OpenDataSet ds = *t.dm().dataSet();
     ds.access = access;
     ds.renbanMode = renbanMode;
     return ds;

@@ -74,7 +74,7 @@ TEST_F(JournalToolsTest, OneSeriesRenumbersByDateAndSplitsAVoucherOfTwoDates) {
   put(db::AAA, 9, 1, "2026-03-31", 1);
   put(db::AAA, 9, 2, "2026-04-02", 1);  // the same voucher on another date
   const QStringList indexes = journalIndexes();
-  ASSERT_TRUE(vouchers::JournalRenumberer().renumber(t.dm().openDataSet(), 0, 4));
+  ASSERT_TRUE(vouchers::JournalRenumberer().renumber(*t.dm().dataSet(), 0, 4));
   EXPECT_EQ(journal(), (QStringList{"9-1>1-1", "2-1>2-1", "5-1>3-1", "5-2>3-2", "9-2>4-1"}));
   EXPECT_EQ(journalIndexes(), indexes);
   EXPECT_EQ(t.dm().MHead().value("PM1").toInt(), 0);
@@ -87,12 +87,12 @@ TEST_F(JournalToolsTest, PerDepartmentNumbersEachRangeAndKeepsLinesOfNoDepartmen
   put(db::AAA, 8, 1, "2026-04-01", 0);
   put(db::AAA, 1, 1, "2026-04-03", QVariant());  // a description-only line of no department
   put(db::AAA, 6, 1, "2026-04-03", 12);          // above BumonCount
-  ASSERT_TRUE(vouchers::JournalRenumberer().renumber(t.dm().openDataSet(), 1, 4));
+  ASSERT_TRUE(vouchers::JournalRenumberer().renumber(*t.dm().dataSet(), 1, 4));
   EXPECT_EQ(journal(), (QStringList{"4-1>30001-1", "7-1>30002-1", "8-1>990001-1", "1-1>990002-1",
                                     "6-1>990003-1"}));
   EXPECT_EQ(t.dm().MHead().value("PM1").toInt(), 1);
   // A second run in a row gives the same journal.
-  ASSERT_TRUE(vouchers::JournalRenumberer().renumber(t.dm().openDataSet(), 1, 4));
+  ASSERT_TRUE(vouchers::JournalRenumberer().renumber(*t.dm().dataSet(), 1, 4));
   EXPECT_EQ(journal().size(), 5);
   EXPECT_EQ(journal()[0], "4-1>30001-1");
 }
@@ -102,7 +102,7 @@ TEST_F(JournalToolsTest, AFailureAfterTheDropLeavesTheJournalAsItWas) {
   put(db::AAA, 2, 1, "2026-04-01", 1);
   const QStringList before = journal();
   const QStringList indexes = journalIndexes();
-  EXPECT_THROW(FailingRenumberer().renumber(t.dm().openDataSet(), 0, 4), db::DbError);
+  EXPECT_THROW(FailingRenumberer().renumber(*t.dm().dataSet(), 0, 4), db::DbError);
   EXPECT_EQ(journal(), before);
   EXPECT_EQ(journalIndexes(), indexes);
   EXPECT_FALSE(db::inTransaction(db::AAA));
@@ -113,16 +113,16 @@ TEST_F(JournalToolsTest, RangeDeleteTakesEveryDepartmentAndRefusesEmptyOrBadBoxe
   put(db::AAA, 10005, 1, "2026-04-01", 2);
   put(db::AAA, 10006, 1, "2026-04-01", 1);
   ui.answer(core::Answer::Yes);
-  EXPECT_TRUE(vouchers::JournalTools::deleteRange(t.dm().openDataSet(), "10001", "10005"));
+  EXPECT_TRUE(vouchers::JournalTools::deleteRange(*t.dm().dataSet(), "10001", "10005"));
   EXPECT_EQ(journal(), QStringList{"10006-1>10006-1"});
   EXPECT_EQ(ui.messages().last().text, "指定した範囲の伝票を削除します。");
 
   ui.clear();
-  EXPECT_FALSE(vouchers::JournalTools::deleteRange(t.dm().openDataSet(), "", "10006"));
+  EXPECT_FALSE(vouchers::JournalTools::deleteRange(*t.dm().dataSet(), "", "10006"));
   EXPECT_EQ(ui.texts(), QStringList{"実行できません。"});
   ui.clear();
   ui.answer(core::Answer::Yes);
-  EXPECT_FALSE(vouchers::JournalTools::deleteRange(t.dm().openDataSet(), "1x", "10006"));
+  EXPECT_FALSE(vouchers::JournalTools::deleteRange(*t.dm().dataSet(), "1x", "10006"));
   EXPECT_EQ(ui.messages().last().kind, ShownMessage::Error);
   EXPECT_EQ(linesOf(10006), 1);
 }
@@ -132,17 +132,17 @@ TEST_F(JournalToolsTest, ALockedDataSetKeepsTheJournalWhateverTheTool) {
   db::exec(db::AAA, "UPDATE denpyou1 SET LHcode = '001', LflgS = 3");
   const QStringList before = journal();
   t.dm().DataLock = 1;
-  EXPECT_FALSE(vouchers::JournalRenumberer().renumber(t.dm().openDataSet(), 1, 4));
-  EXPECT_FALSE(vouchers::JournalTools::deleteRange(t.dm().openDataSet(), "1", "9"));
-  EXPECT_FALSE(vouchers::JournalTools::setTaxClasses(t.dm().openDataSet(), QDate(2026, 1, 1),
+  EXPECT_FALSE(vouchers::JournalRenumberer().renumber(*t.dm().dataSet(), 1, 4));
+  EXPECT_FALSE(vouchers::JournalTools::deleteRange(*t.dm().dataSet(), "1", "9"));
+  EXPECT_FALSE(vouchers::JournalTools::setTaxClasses(*t.dm().dataSet(), QDate(2026, 1, 1),
                                                      QDate(2026, 12, 31), "1", "9",
                                                      vouchers::JournalTools::ClearAll));
-  EXPECT_FALSE(vouchers::JournalTools::changeTaxClass(t.dm().openDataSet(), "3", "4"));
-  EXPECT_FALSE(vouchers::JournalTools::removeSubCodes(t.dm().openDataSet(), "52000", "通信費"));
-  EXPECT_FALSE(vouchers::JournalTools::reassignCodes(t.dm().openDataSet()));
-  EXPECT_FALSE(vouchers::JournalTools::rebuildLearning(t.dm().openDataSet()));
-  EXPECT_FALSE(vouchers::DepartmentMover::move(t.dm().openDataSet(), "1", "9", 1, 2, true));
-  EXPECT_EQ(vouchers::VoucherImporter::load(t.dm().openDataSet(), t.folders().root(),
+  EXPECT_FALSE(vouchers::JournalTools::changeTaxClass(*t.dm().dataSet(), "3", "4"));
+  EXPECT_FALSE(vouchers::JournalTools::removeSubCodes(*t.dm().dataSet(), "52000", "通信費"));
+  EXPECT_FALSE(vouchers::JournalTools::reassignCodes(*t.dm().dataSet()));
+  EXPECT_FALSE(vouchers::JournalTools::rebuildLearning(*t.dm().dataSet()));
+  EXPECT_FALSE(vouchers::DepartmentMover::move(*t.dm().dataSet(), "1", "9", 1, 2, true));
+  EXPECT_EQ(vouchers::VoucherImporter::load(*t.dm().dataSet(), t.folders().root(),
                                             QDate(2026, 1, 1), QDate(2026, 12, 31)),
             -1);
   EXPECT_EQ(journal(), before);
@@ -158,7 +158,7 @@ TEST_F(JournalToolsTest, LearningRebuildKeepsFortyOneDebitsAndCutsDescriptions) 
   put(db::AAA, 60, 1, "2026-04-01", 2, "", "11100");  // credit only: no debit learned
   db::exec(db::WWW, "INSERT INTO WKTBL0 (renNo, code1) VALUES (1, '99999')");
   ui.answer(core::Answer::Yes);
-  ASSERT_TRUE(vouchers::JournalTools::rebuildLearning(t.dm().openDataSet()));
+  ASSERT_TRUE(vouchers::JournalTools::rebuildLearning(*t.dm().dataSet()));
   EXPECT_EQ(db::scalar(db::WWW, "SELECT COUNT(*) FROM WKTBL0").toInt(),
             vouchers::JournalTools::RebuildDebitRows);
   EXPECT_EQ(db::scalar(db::WWW, "SELECT code1 FROM WKTBL0 WHERE renNo = 40").toString(), "60039");
@@ -204,7 +204,7 @@ TEST_F(JournalToolsTest, BulkTaxSettingFollowsTheFundSideOnSimpleLines) {
     db::exec(db::AAA, "UPDATE denpyou1 SET Rkingaku = ?, LflgS = ?, RflgS = ?",
              {db::moneyToSql(Amount::fromYen(c.ryen)), before[0].toInt(), before[1].toInt()});
     ui.answer(core::Answer::Yes);
-    ASSERT_TRUE(vouchers::JournalTools::setTaxClasses(t.dm().openDataSet(), QDate(2026, 4, 1),
+    ASSERT_TRUE(vouchers::JournalTools::setTaxClasses(*t.dm().dataSet(), QDate(2026, 4, 1),
                                                       QDate(2027, 3, 31), "1", "1", c.mode));
     EXPECT_EQ(db::scalar(db::AAA,
                          "SELECT COALESCE(LflgS, '') || ',' || COALESCE(RflgS, '') FROM denpyou1 "
@@ -217,7 +217,7 @@ TEST_F(JournalToolsTest, BulkTaxSettingFollowsTheFundSideOnSimpleLines) {
         QString::fromLatin1(c.before));
   }
   ui.answer(core::Answer::Yes);
-  EXPECT_FALSE(vouchers::JournalTools::setTaxClasses(t.dm().openDataSet(), QDate(2026, 4, 1),
+  EXPECT_FALSE(vouchers::JournalTools::setTaxClasses(*t.dm().dataSet(), QDate(2026, 4, 1),
                                                      QDate(2027, 3, 31), "a", "1",
                                                      vouchers::JournalTools::SetClass));
 }
@@ -228,10 +228,10 @@ TEST_F(JournalToolsTest, BulkTaxChangeReplacesEverySideAndRefusesAMissingClass) 
   put(db::AAA, 3, 1, "2026-04-10", 1);
   db::exec(db::AAA, "UPDATE denpyou1 SET LflgS = 3, RflgS = 3 WHERE SNo < 3");
   db::exec(db::AAA, "UPDATE denpyou1 SET LflgS = 3, RflgS = 5 WHERE SNo = 3");
-  EXPECT_FALSE(vouchers::JournalTools::changeTaxClass(t.dm().openDataSet(), "3", ""));
+  EXPECT_FALSE(vouchers::JournalTools::changeTaxClass(*t.dm().dataSet(), "3", ""));
   EXPECT_EQ(ui.lastText(), "消費税コードが指定されていませんので変更を実行できませんでした。");
   ui.answer(core::Answer::Yes);
-  ASSERT_TRUE(vouchers::JournalTools::changeTaxClass(t.dm().openDataSet(), "3", "4"));
+  ASSERT_TRUE(vouchers::JournalTools::changeTaxClass(*t.dm().dataSet(), "3", "4"));
   EXPECT_EQ(ui.messages().last().icon, core::QuestionIcon::Warning);
   EXPECT_EQ(each("LflgS || RflgS"), "44 44 45");
 }
@@ -240,15 +240,15 @@ TEST_F(JournalToolsTest, SubCodeRemovalEmptiesOnlyTheAccountsSides) {
   put(db::AAA, 1, 1, "2026-04-10", 1, "52000", "11300");
   put(db::AAA, 2, 1, "2026-04-10", 2, "11300", "52000");
   db::exec(db::AAA, "UPDATE denpyou1 SET LHcode = '001', RHcode = '002'");
-  EXPECT_FALSE(vouchers::JournalTools::removeSubCodes(t.dm().openDataSet(), "", ""));
+  EXPECT_FALSE(vouchers::JournalTools::removeSubCodes(*t.dm().dataSet(), "", ""));
   EXPECT_EQ(ui.lastText(), "勘定科目が指定されていません。");
-  EXPECT_FALSE(vouchers::JournalTools::removeSubCodes(t.dm().openDataSet(), "51100", "消耗品費"));
+  EXPECT_FALSE(vouchers::JournalTools::removeSubCodes(*t.dm().dataSet(), "51100", "消耗品費"));
   EXPECT_EQ(ui.lastText(), "補助科目がついている科目ですので処理を中止します。");
   EXPECT_EQ(vouchers::JournalTools::refusalOfChosen("51100"),
             "この科目には補助コードが付いていますので、選択できません。");
   EXPECT_TRUE(vouchers::JournalTools::refusalOfChosen("52000").isEmpty());
   ui.answer(core::Answer::Yes);
-  ASSERT_TRUE(vouchers::JournalTools::removeSubCodes(t.dm().openDataSet(), "52000", "通信費"));
+  ASSERT_TRUE(vouchers::JournalTools::removeSubCodes(*t.dm().dataSet(), "52000", "通信費"));
   EXPECT_EQ(ui.messages().last().text, "通信費の補助コードをすべて削除します。");
   EXPECT_EQ(each("COALESCE(LHcode, '-') || COALESCE(RHcode, '-')"), "-002 001-");
 }
@@ -260,7 +260,7 @@ TEST_F(JournalToolsTest, CodeMapMovesEachSideOnceAndKeepsSubCodes) {
   vouchers::JournalTools::makeCodeMap();
   db::exec(db::WWW, R"(INSERT INTO "Conv$$" VALUES ('52000', '11100'), ('11100', '51100'))");
   ui.answer(core::Answer::Yes);
-  ASSERT_TRUE(vouchers::JournalTools::reassignCodes(t.dm().openDataSet()));
+  ASSERT_TRUE(vouchers::JournalTools::reassignCodes(*t.dm().dataSet()));
   EXPECT_EQ(each("Lcode || '/' || Rcode || '/' || LHcode"), "11100/51100/001 51100/51100/001");
 }
 
@@ -290,7 +290,7 @@ TEST_F(VoucherLoadTest, OneSeriesFollowsTheGreatestNumber) {
   const QString folder = source();
   put(db::AAA, 120, 1, "2026-04-01", 1);
   ui.answer(core::Answer::Yes);
-  EXPECT_EQ(vouchers::VoucherImporter::load(t.dm().openDataSet(), folder, QDate(2026, 5, 1),
+  EXPECT_EQ(vouchers::VoucherImporter::load(*t.dm().dataSet(), folder, QDate(2026, 5, 1),
                                             QDate(2026, 6, 30)),
             4);
   EXPECT_EQ(journal(),
@@ -306,7 +306,7 @@ TEST_F(VoucherLoadTest, PerDepartmentStartsInTheDepartmentsRangeAndSkipsTakenNum
   perDepartment();
   put(db::AAA, 20002, 1, "2026-04-01", 1);  // a number of department 2's range held by 1
   ui.answer(core::Answer::Yes);
-  EXPECT_EQ(vouchers::VoucherImporter::load(t.dm().openDataSet(), folder, QDate(2026, 5, 1),
+  EXPECT_EQ(vouchers::VoucherImporter::load(*t.dm().dataSet(), folder, QDate(2026, 5, 1),
                                             QDate(2026, 6, 30)),
             3);
   EXPECT_EQ(journal(),
@@ -316,13 +316,13 @@ TEST_F(VoucherLoadTest, PerDepartmentStartsInTheDepartmentsRangeAndSkipsTakenNum
 TEST_F(VoucherLoadTest, AFolderWithoutDataOrTheOpenFolderIsRefusedAndNothingIsMade) {
   const QString empty = t.folders().folder("empty");
   QDir().mkpath(empty);
-  EXPECT_EQ(vouchers::VoucherImporter::load(t.dm().openDataSet(), empty, QDate(2026, 5, 1),
+  EXPECT_EQ(vouchers::VoucherImporter::load(*t.dm().dataSet(), empty, QDate(2026, 5, 1),
                                             QDate(2026, 6, 30)),
             -1);
   EXPECT_EQ(ui.texts().size(), 1);
   EXPECT_FALSE(QFile::exists(QDir(empty).filePath("data.db")));
   ui.clear();
-  EXPECT_EQ(vouchers::VoucherImporter::load(t.dm().openDataSet(), t.dm().DataPathName,
+  EXPECT_EQ(vouchers::VoucherImporter::load(*t.dm().dataSet(), t.dm().DataPathName,
                                             QDate(2026, 5, 1), QDate(2026, 6, 30)),
             -1);
   EXPECT_EQ(ui.texts().size(), 1);
@@ -341,14 +341,14 @@ TEST_F(JournalToolsTest, DepartmentChangeMovesTheRangeOfTheSourceDepartment) {
     put(db::AAA, 3, 1, "2026-04-10", 2);
     put(db::AAA, 4, 1, "2026-04-10", 1);
     ui.answer(core::Answer::Yes);
-    ASSERT_TRUE(vouchers::DepartmentMover::move(t.dm().openDataSet(), "2", "3", 1, 3, c.oneSeries));
+    ASSERT_TRUE(vouchers::DepartmentMover::move(*t.dm().dataSet(), "2", "3", 1, 3, c.oneSeries));
     EXPECT_EQ(each("FlgT"), QString::fromLatin1(c.after));
   }
   ui.answer(core::Answer::Yes);
-  EXPECT_FALSE(vouchers::DepartmentMover::move(t.dm().openDataSet(), "2", "3", -1, 3, true));
+  EXPECT_FALSE(vouchers::DepartmentMover::move(*t.dm().dataSet(), "2", "3", -1, 3, true));
   EXPECT_EQ(ui.lastText(), "設定項目が不備ですので、中断します。");
   ui.answer(core::Answer::Yes);
-  EXPECT_FALSE(vouchers::DepartmentMover::move(t.dm().openDataSet(), "", "3", 1, 3, false));
+  EXPECT_FALSE(vouchers::DepartmentMover::move(*t.dm().dataSet(), "", "3", 1, 3, false));
   EXPECT_EQ(ui.lastText(), "設定項目が不備ですので、中断します。");
   EXPECT_EQ(vouchers::DepartmentMover::refusalOf(9), "ここは小計ですので、選択できません。");
   EXPECT_TRUE(vouchers::DepartmentMover::refusalOf(2).isEmpty());

@@ -29,7 +29,7 @@ class VoucherEntryAccessTest : public VoucherFixture {
   }
 
   core::OpenDataSet dataSet(const core::Access& access) {
-    core::OpenDataSet ds = t.dm().openDataSet();
+    core::OpenDataSet ds = *t.dm().dataSet();
     ds.access = access;
     return ds;
   }

@@ -103,7 +103,7 @@ TEST_F(VoucherEntryBackgroundTest, EveryUseOfTheListAnswersAsAListReadAtOnce) {
   };
   for (const auto& c : cases) {
     t.dm().RenbanMode = c.numbering;
-    vouchers::VoucherEntry worker(t.dm().openDataSet()), atOnce(t.dm().openDataSet());
+    vouchers::VoucherEntry worker(*t.dm().dataSet()), atOnce(*t.dm().dataSet());
     worker.setDepartment(1);
     atOnce.setDepartment(1);
     for (const Step& s : c.steps) {
@@ -203,10 +203,10 @@ TEST_F(VoucherEntryBackgroundTest, AListKeptOrReadAheadIsTakenOnlyAsItStands) {
                             ? 0
                             : c.numbering;
     if (c.before == Before::ReadAhead) {
-      vouchers::VoucherEntry::readAhead(t.dm().openDataSet(), 1);
+      vouchers::VoucherEntry::readAhead(*t.dm().dataSet(), 1);
       if (c.change == &notedWrite) QTest::qWait(200);  // the read ahead has ended
     } else {
-      vouchers::VoucherEntry first(t.dm().openDataSet());
+      vouchers::VoucherEntry first(*t.dm().dataSet());
       first.recreateWorkTable();
       first.setDepartment(1);
       first.openList();
@@ -220,7 +220,7 @@ TEST_F(VoucherEntryBackgroundTest, AListKeptOrReadAheadIsTakenOnlyAsItStands) {
     }
     t.dm().RenbanMode = c.numbering;
     (*c.change)();
-    vouchers::VoucherEntry e(t.dm().openDataSet());
+    vouchers::VoucherEntry e(*t.dm().dataSet());
     e.setDepartment(c.department);
     e.openList();
     e.last();
@@ -228,7 +228,7 @@ TEST_F(VoucherEntryBackgroundTest, AListKeptOrReadAheadIsTakenOnlyAsItStands) {
 
     vouchers::VoucherEntry::dropKept();
     vouchers::VoucherEntry::setBackgroundListFrom(0);
-    vouchers::VoucherEntry fresh(t.dm().openDataSet());
+    vouchers::VoucherEntry fresh(*t.dm().dataSet());
     fresh.setDepartment(c.department);
     fresh.openList();
     fresh.last();
@@ -240,7 +240,7 @@ TEST_F(VoucherEntryBackgroundTest, AListKeptOrReadAheadIsTakenOnlyAsItStands) {
 
 TEST_F(VoucherEntryBackgroundTest, ANewVoucherNeedsNoListAndTheListFollows) {
   vouchers::VoucherEntry::setBackgroundListFrom(1);
-  vouchers::VoucherEntry e(t.dm().openDataSet());
+  vouchers::VoucherEntry e(*t.dm().dataSet());
   e.recreateWorkTable();
   e.setDepartment(1);
   e.DataGet();
@@ -262,7 +262,7 @@ TEST_F(VoucherEntryBackgroundTest, AVoucherDeletedWhileTheListIsReadLeavesTheLis
   for (int numbering : {0, 1}) {
     t.dm().RenbanMode = numbering;
     vouchers::VoucherEntry::setBackgroundListFrom(0);
-    vouchers::VoucherEntry e(t.dm().openDataSet());
+    vouchers::VoucherEntry e(*t.dm().dataSet());
     e.recreateWorkTable();
     e.setDepartment(1);
     e.openList();
@@ -277,7 +277,7 @@ TEST_F(VoucherEntryBackgroundTest, AVoucherDeletedWhileTheListIsReadLeavesTheLis
     e.openList();
     ASSERT_TRUE(e.deleteVoucher(false));
     vouchers::VoucherEntry::setBackgroundListFrom(0);
-    vouchers::VoucherEntry fresh(t.dm().openDataSet());
+    vouchers::VoucherEntry fresh(*t.dm().dataSet());
     fresh.setDepartment(1);
     fresh.openList();
     fresh.setPosition(e.position());

@@ -56,7 +56,7 @@ TEST_F(VoucherEntryTest, StoredVoucherClosesGapsAndKeepsEmptyApartFromZero) {
   line(7, 1, 1, "51100", "11100", 1000, 1000, {}, "001");
   line(7, 2, 1, "52000", "", 0, -1);
   line(7, 5, 0, "", "11300", -1, 0, 1);
-  vouchers::VoucherEntry e(t.dm().openDataSet());
+  vouchers::VoucherEntry e(*t.dm().dataSet());
   e.recreateWorkTable();
   e.setNewEntry(false);
   e.openList();
@@ -97,7 +97,7 @@ TEST_F(VoucherEntryTest, TheLastLineDecidesTheMarks) {
     QVariant first, last;
     bool ticked;
   } cases[] = {{QVariant(), 1, true}, {1, QVariant(), false}, {1, 0, false}, {0, 1, true}};
-  vouchers::VoucherEntry e(t.dm().openDataSet());
+  vouchers::VoucherEntry e(*t.dm().dataSet());
   e.recreateWorkTable();
   int sno = 100;
   for (const Case& c : cases) {
@@ -115,7 +115,7 @@ TEST_F(VoucherEntryTest, TheLastLineDecidesTheMarks) {
 TEST_F(VoucherEntryTest, NewVoucherAndAVoucherWithoutLines) {
   line(57, 1, 2, "52000", "11100", 1, 1);
   perDepartment();
-  vouchers::VoucherEntry e(t.dm().openDataSet());
+  vouchers::VoucherEntry e(*t.dm().dataSet());
   e.recreateWorkTable();
   e.setDepartment(2);
   e.DataGet();
@@ -137,7 +137,7 @@ TEST_F(VoucherEntryTest, LocateMatchesTheNumberText) {
   for (int sno : {3, 12, 40}) line(sno, 1, 1, "52000", "11100", 1, 1);
   line(12, 2, 1, "52000", "11100", 1, 1);
   db::exec(db::AAA, "UPDATE denpyou1 SET hizuke = '2026-03-01' WHERE SNo = 12 AND Sub_No = 2");
-  vouchers::VoucherEntry e(t.dm().openDataSet());
+  vouchers::VoucherEntry e(*t.dm().dataSet());
   e.openList();
   ASSERT_EQ(e.list().size(), 4);
   // The first of the number's entries; a number not listed, or written
@@ -175,7 +175,7 @@ TEST_F(VoucherEntryTest, TheListIsReadAgainAfterAnyChangeOfWhatItWasReadOf) {
   db::FolderConnection other =
       db::FolderConnection::open(t.folders().dataDir(), db::FolderConnection::ReadWrite);
   ASSERT_TRUE(other.isOpen());
-  vouchers::VoucherEntry e(t.dm().openDataSet());
+  vouchers::VoucherEntry e(*t.dm().dataSet());
   e.setDepartment(1);
   const struct {
     const char* what;
@@ -197,7 +197,7 @@ TEST_F(VoucherEntryTest, TheListIsReadAgainAfterAnyChangeOfWhatItWasReadOf) {
       {"the numbering",
        [this, &e] {
          perDepartment();
-         e.setDataSet(t.dm().openDataSet());
+         e.setDataSet(*t.dm().dataSet());
        }},
       {"the department", [&e] { e.setDepartment(2); }},
       {"the data set bound again",
@@ -214,7 +214,7 @@ TEST_F(VoucherEntryTest, TheListIsReadAgainAfterAnyChangeOfWhatItWasReadOf) {
     const std::string before = listOf(e);
     c.change();
     e.openList();
-    vouchers::VoucherEntry fresh(t.dm().openDataSet());
+    vouchers::VoucherEntry fresh(*t.dm().dataSet());
     fresh.setDepartment(e.department());
     fresh.openList();
     EXPECT_EQ(listOf(e), listOf(fresh)) << c.what;
@@ -228,7 +228,7 @@ class LineOperationsTest : public VoucherFixture {
  protected:
   void SetUp() override {
     VoucherFixture::SetUp();
-    entry.setDataSet(t.dm().openDataSet());
+    entry.setDataSet(*t.dm().dataSet());
     entry.recreateWorkTable();
     entry.DataGet();
     // Lines 1–19 carry their number as the debit amount and description.
@@ -245,7 +245,7 @@ class LineOperationsTest : public VoucherFixture {
     for (const TDenpyou3& l : entry.workRows()) d << l.tekiyou1;
     return d;
   }
-  vouchers::VoucherEntry entry{t.dm().openDataSet()};
+  vouchers::VoucherEntry entry{*t.dm().dataSet()};
 };
 
 TEST_F(LineOperationsTest, InsertMovesTheLinesBelowDown) {
@@ -297,7 +297,7 @@ TEST_F(VoucherEntryTest, DeleteAndCopyOfAStoredVoucher) {
     line(sno, 1, 1, "52000", "11100", sno, sno);
     line(sno, 2, 1, "51100", "11100", sno, sno);
   }
-  vouchers::VoucherEntry e(t.dm().openDataSet());
+  vouchers::VoucherEntry e(*t.dm().dataSet());
   e.recreateWorkTable();
   e.setNewEntry(false);
   e.openList();
@@ -319,7 +319,7 @@ TEST_F(VoucherEntryTest, DeleteAndCopyOfAStoredVoucher) {
 }
 
 TEST_F(VoucherEntryTest, TheWriterRefusesALockedDataSet) {
-  vouchers::VoucherEntry e(t.dm().openDataSet());
+  vouchers::VoucherEntry e(*t.dm().dataSet());
   EXPECT_EQ(vouchers::VoucherWriter(e, {}).put({}, true), vouchers::VoucherWriter::Outcome::Locked);
 }
 

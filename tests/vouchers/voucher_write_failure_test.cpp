@@ -19,7 +19,7 @@ class VoucherWriteFailureTest : public VoucherFixture {
   void SetUp() override {
     VoucherFixture::SetUp();
     t.dm().KaikeiKisyu = QDate(2026, 4, 1);
-    entry.setDataSet(t.dm().openDataSet());
+    entry.setDataSet(*t.dm().dataSet());
     entry.recreateWorkTable();
     entry.setDepartment(1);
     entry.DataGet();
@@ -54,9 +54,9 @@ class VoucherWriteFailureTest : public VoucherFixture {
     EXPECT_FALSE(db::inTransaction(db::AAA));
   }
 
-  vouchers::VoucherEntry entry{t.dm().openDataSet()};
+  vouchers::VoucherEntry entry{*t.dm().dataSet()};
   vouchers::VoucherWriter writer{entry, [this](const QString& typed) {
-                                   return vouchers::departmentRefusal(t.dm().openDataSet(), typed);
+                                   return vouchers::departmentRefusal(*t.dm().dataSet(), typed);
                                  }};
 };
 

@@ -41,7 +41,7 @@ class VoucherWriterTest : public VoucherFixture {
       db::exec(db::AAA, R"(INSERT INTO anbunwari (code, "合計") VALUES (?, ?))",
                {QString::fromLatin1(code), total});
     t.dm().KaikeiKisyu = QDate(2026, 4, 1);
-    entry.setDataSet(t.dm().openDataSet());
+    entry.setDataSet(*t.dm().dataSet());
     entry.recreateWorkTable();
     entry.setDepartment(1);
     entry.DataGet();
@@ -85,7 +85,7 @@ class VoucherWriterTest : public VoucherFixture {
   }
   void perDepartment() {
     VoucherFixture::perDepartment();
-    entry.setDataSet(t.dm().openDataSet());
+    entry.setDataSet(*t.dm().dataSet());
   }
   static int journalLines() { return db::scalar(db::AAA, "SELECT COUNT(*) FROM denpyou1").toInt(); }
   // Opens a stored voucher in correction mode.
@@ -96,9 +96,9 @@ class VoucherWriterTest : public VoucherFixture {
     entry.DataGet();
   }
 
-  vouchers::VoucherEntry entry{t.dm().openDataSet()};
+  vouchers::VoucherEntry entry{*t.dm().dataSet()};
   vouchers::VoucherWriter writer{entry, [this](const QString& typed) {
-                                   return vouchers::departmentRefusal(t.dm().openDataSet(), typed);
+                                   return vouchers::departmentRefusal(*t.dm().dataSet(), typed);
                                  }};
 };
 
@@ -701,7 +701,7 @@ TEST_F(VoucherWriterTest, TheListAfterASaveIsTheListAWholeReadGives) {
     return out.join(QStringLiteral(", ")).toStdString();
   };
   const auto wholeRead = [&](int department) {
-    vouchers::VoucherEntry fresh(t.dm().openDataSet());
+    vouchers::VoucherEntry fresh(*t.dm().dataSet());
     fresh.setDepartment(department);
     fresh.openList();
     return listOf(fresh);

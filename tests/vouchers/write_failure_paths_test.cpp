@@ -140,7 +140,7 @@ class WriteFailurePaths : public VoucherFixture {
     QString (*file)();          // the database file it writes
   };
   QList<Path> paths() {
-    const core::OpenDataSet ds = t.dm().openDataSet();
+    const core::OpenDataSet ds = *t.dm().dataSet();
     const auto handled = [](std::function<void()> body) {
       return [body] { core::runHandler(body); };
     };

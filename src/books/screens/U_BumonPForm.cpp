@@ -19,7 +19,8 @@ po::Description description(TBumonPForm& f) {
   const QStringList printOrNot = po::printOrNot();
   const QStringList yesNo = po::yesNo();
   QStringList titles;
-  for (int slot : {7, 8, 11, 14}) titles << (hasDM() ? DM().SyohyoMei[size_t(slot)] : QString());
+  for (int slot : {7, 8, 11, 14})
+    titles << (hasDM() ? DM().dataSet()->syohyoMei[size_t(slot)] : QString());
   const form::BoxLook twoDigits{.maxLength = 2, .maxWidth = 40};
   const form::ButtonLook tall{.minHeight = 40, .autoDefault = std::nullopt};
   return {
@@ -142,7 +143,7 @@ books::breakdownprint::Options TBumonPForm::printOptions() {
       books::breakdownprint::moneyColumns(columns_);
   o.levels = books::breakdownprint::levelChoice(o, money.empty() ? 0 : money.front().level);
   RadioGroup10->setItemIndex(o.levels);
-  o.dataSet = DM().openDataSet();
+  o.dataSet = *DM().dataSet();
   o.scope = scope_;
   o.columns = columns_;
   return o;

@@ -232,10 +232,11 @@ void Tbumonbetu::showEvent(QShowEvent* event) {
   shown_ = true;
   core::runHandler([this] {
     setWindowTitle(
-        core::screenTitle(DM().openDataSet(), QStringLiteral("部門別集計"), DM().CurBumonName));
+        core::screenTitle(*DM().dataSet(), QStringLiteral("部門別集計"), DM().CurBumonName));
     DBEdit1->setText(DM().dspDate(scope_.from, 0));
     DBEdit2->setText(DM().dspDate(scope_.to, 0));
-    for (int t = 0; t < 4; ++t) PageControl1->setTabText(t, DM().SyohyoMei[size_t(kTitleSlot[t])]);
+    for (int t = 0; t < 4; ++t)
+      PageControl1->setTabText(t, DM().dataSet()->syohyoMei[size_t(kTitleSlot[t])]);
     openQueries();
   });
 }

@@ -135,8 +135,7 @@ void Tkessansyo1::showEvent(QShowEvent* event) {
   if (shown_) return;
   shown_ = true;
   core::runHandler([this] {
-    setWindowTitle(
-        core::screenTitle(DM().openDataSet(), QStringLiteral("決算書"), DM().CurBumonName));
+    setWindowTitle(core::screenTitle(*DM().dataSet(), QStringLiteral("決算書"), DM().CurBumonName));
     // Each date in the short date format ("ddddd").
     const auto shortDate = [](const QDate& date) {
       return fmt::formatDate(QStringLiteral("ddddd"), date);

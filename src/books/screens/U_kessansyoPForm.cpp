@@ -148,7 +148,7 @@ void TkessansyoPForm::print(sp::Layout layout) {
   const bool detail = layout == sp::PrintB || layout == sp::PrintC;
   if (detail) Button3->setEnabled(false);
   core::runHandler([&] {
-    o.dataSet = DM().openDataSet();
+    o.dataSet = *DM().dataSet();
     o.scope = scope_;
     sp::run(layout, o, this);
   });

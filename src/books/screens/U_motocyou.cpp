@@ -308,8 +308,7 @@ void Tmotocyou::resizeEvent(QResizeEvent* event) {
 }
 
 void Tmotocyou::activate() {
-  setWindowTitle(
-      core::screenTitle(DM().openDataSet(), QStringLiteral("勘定元帳"), DM().CurBumonName));
+  setWindowTitle(core::screenTitle(*DM().dataSet(), QStringLiteral("勘定元帳"), DM().CurBumonName));
   core::runHandler([this] { showHead(); });
   if (!activated_) {
     activated_ = true;

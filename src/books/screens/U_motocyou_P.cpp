@@ -245,7 +245,7 @@ class LedgerBack {
 // The options with what the head prints: the data set as opened and the
 // scope of the ledger's run.
 books::ledgerprint::Options withHead(books::ledgerprint::Options o, const core::Scope& scope) {
-  o.dataSet = DM().openDataSet();
+  o.dataSet = *DM().dataSet();
   o.scope = scope;
   return o;
 }

@@ -140,7 +140,8 @@ void Tshisanhyou1::buildLists() {
   LibXGrid2 = form::named(new TLibXGrid(TabSheet2), QStringLiteral("LibXGrid2"));
   (new QVBoxLayout(TabSheet1))->addWidget(LibXGrid1);
   (new QVBoxLayout(TabSheet2))->addWidget(LibXGrid2);
-  const auto& titles = hasDM() ? DM().SyohyoMei : std::array<QString, 25>{};
+  const std::array<QString, 25> titles =
+      hasDM() ? DM().dataSet()->syohyoMei : std::array<QString, 25>{};
   const QString bs = titles[0].isEmpty() ? QStringLiteral("貸借対照表") : titles[0];
   const QString pl = titles[1].isEmpty() ? QStringLiteral("収支計算書") : titles[1];
   PageControl1->addTab(TabSheet1, bs + QStringLiteral("（試算表）"));
@@ -221,8 +222,7 @@ void Tshisanhyou1::showEvent(QShowEvent* event) {
   if (shown_) return;
   shown_ = true;
   if (hasDM())
-    setWindowTitle(
-        core::screenTitle(DM().openDataSet(), QStringLiteral("試算表"), DM().CurBumonName));
+    setWindowTitle(core::screenTitle(*DM().dataSet(), QStringLiteral("試算表"), DM().CurBumonName));
   refresh();
 }
 

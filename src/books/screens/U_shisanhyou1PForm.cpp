@@ -17,7 +17,7 @@ namespace {
 
 // The form: its parts in tab order and where they go.
 po::Description description(Tshisanhyou1PForm& f) {
-  const core::OpenDataSet dataSet = hasDM() ? DM().openDataSet() : core::OpenDataSet();
+  const auto dataSet = hasDM() ? DM().dataSet() : std::make_shared<const core::OpenDataSet>();
   const QStringList printOrNot = po::printOrNot();
   const QStringList yesNo = po::yesNo();
   // The buttons of the form: Enter presses the default one as Qt decides.
@@ -34,8 +34,8 @@ po::Description description(Tshisanhyou1PForm& f) {
                 po::Options{
                     "RadioGroup6",
                     "",
-                    {books::trialbalanceprint::statementItem(dataSet, books::BalanceSheet),
-                     books::trialbalanceprint::statementItem(dataSet, books::IncomeStatement)}}
+                    {books::trialbalanceprint::statementItem(*dataSet, books::BalanceSheet),
+                     books::trialbalanceprint::statementItem(*dataSet, books::IncomeStatement)}}
                     .into(f.RadioGroup6),
                 po::Number{"Edit1", size}.into(f.Edit1), po::Number{"Edit2", size}.into(f.Edit2),
                 po::Button{"Button1", "印　刷　Ａ", look}.into(f.Button1),
@@ -119,7 +119,7 @@ books::trialbalanceprint::Options Tshisanhyou1PForm::options() const {
 void Tshisanhyou1PForm::print(int layout) {
   const books::trialbalanceprint::Options o = options();
   core::runHandler([&] {
-    books::trialbalanceprint::run(books::trialbalanceprint::Layout(layout), o, DM().openDataSet(),
+    books::trialbalanceprint::run(books::trialbalanceprint::Layout(layout), o, *DM().dataSet(),
                                   scope_, this);
   });
 }

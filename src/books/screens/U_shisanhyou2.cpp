@@ -126,7 +126,7 @@ void Tshisanhyou2::Button1Click() {
   core::runHandler([this] {
     const QString choice = DBLookupComboBox1->currentData().toString();
     if (choice.isEmpty()) return;
-    books::totalsprint::runSubAccounts(choice, DM().openDataSet(), scope_, this);
+    books::totalsprint::runSubAccounts(choice, *DM().dataSet(), scope_, this);
   });
 }
 

@@ -90,7 +90,7 @@ void Tshisanhyou3::load() {
 
 void Tshisanhyou3::Button1Click() {
   core::runHandler([this] {
-    books::totalsprint::runDescriptions(Label1->text(), DM().openDataSet(), scope_, this);
+    books::totalsprint::runDescriptions(Label1->text(), *DM().dataSet(), scope_, this);
   });
 }
 
@@ -102,7 +102,7 @@ void Tshisanhyou3::Button2Click() {
     const int row = current.isValid() ? current.row() : 0;
     if (row >= rows->rowCount()) return;
     const QString description = rows->index(row, 0).data().toString();
-    books::totalsprint::runDetails(description, DM().openDataSet(), scope_, this);
+    books::totalsprint::runDetails(description, *DM().dataSet(), scope_, this);
   });
 }
 

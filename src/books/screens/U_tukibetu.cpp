@@ -138,10 +138,10 @@ void Ttukibetu::showEvent(QShowEvent* event) {
   shown_ = true;
   core::runHandler([this] {
     if (hasDM()) {
-      const core::OpenDataSet ds = DM().openDataSet();
-      setWindowTitle(core::screenTitle(ds, QStringLiteral("月別集計"), DM().CurBumonName));
+      const std::shared_ptr<const core::OpenDataSet> ds = DM().dataSet();
+      setWindowTitle(core::screenTitle(*ds, QStringLiteral("月別集計"), DM().CurBumonName));
       for (int i = 0; i < 3; ++i)
-        PageControl1->setTabText(i, books::monthlyprint::statementCaption(ds, i));
+        PageControl1->setTabText(i, books::monthlyprint::statementCaption(*ds, i));
     }
     post();
     PageControl1Change();

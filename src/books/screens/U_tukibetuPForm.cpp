@@ -16,10 +16,10 @@ namespace {
 
 // The captions of the three statements by the open data set's titles.
 QStringList statementCaptions() {
-  const core::OpenDataSet ds = hasDM() ? DM().openDataSet() : core::OpenDataSet();
-  return {books::monthlyprint::statementCaption(ds, 0),
-          books::monthlyprint::statementCaption(ds, 1),
-          books::monthlyprint::statementCaption(ds, 2)};
+  const auto ds = hasDM() ? DM().dataSet() : std::make_shared<const core::OpenDataSet>();
+  return {books::monthlyprint::statementCaption(*ds, 0),
+          books::monthlyprint::statementCaption(*ds, 1),
+          books::monthlyprint::statementCaption(*ds, 2)};
 }
 
 // The form: its parts in tab order and where they go.
@@ -123,7 +123,7 @@ void TtukibetuPForm::Button2Click() {
   RG3 = RadioGroup3->itemIndex();
   books::monthlyprint::Options o = options();
   core::runHandler([&] {
-    o.dataSet = DM().openDataSet();
+    o.dataSet = *DM().dataSet();
     o.scope = scope_;
     books::monthlyprint::run(o, this);
   });

@@ -169,7 +169,9 @@ class InventoryRows : public QAbstractTableModel {
 namespace {
 
 // The data set as it stands now (its lock may change while the list is open).
-core::OpenDataSet openedDataSet() { return hasDM() ? DM().openDataSet() : core::OpenDataSet(); }
+std::shared_ptr<const core::OpenDataSet> openedDataSet() {
+  return hasDM() ? DM().dataSet() : std::make_shared<const core::OpenDataSet>();
+}
 
 // A text column without a width: the rows model checks the lengths itself,
 // so nothing typed is cut on its way.
@@ -405,7 +407,7 @@ void Tzaisan::showEvent(QShowEvent* event) {
 }
 
 void Tzaisan::refresh() {
-  readOnly_ = books::readOnly(openedDataSet());
+  readOnly_ = books::readOnly(*openedDataSet());
   QList<books::Row> rows;
   if (!core::runHandler([&] { rows = books::refresh(!readOnly_); })) {
     // The data folder was left as it was: the rows are shown without writing.
@@ -471,9 +473,9 @@ bool Tzaisan::post() {
   const int column = DBGrid1->currentIndex().column();
   const bool ok = core::runHandler([&] {
     if (rows_->inserted())
-      books::insertRow(row, openedDataSet());
+      books::insertRow(row, *openedDataSet());
     else
-      books::updateRow(rows_->original().code, row, openedDataSet());
+      books::updateRow(rows_->original().code, row, *openedDataSet());
     reload(row.code, column);
   });
   if (!ok && rows_->pending() >= 0)
@@ -509,7 +511,7 @@ void Tzaisan::deleteRow() {
                           core::Buttons::YesNo, core::Question::keepsData(core::Buttons::YesNo)})))
     return;
   const QString code = rows_->rows()[current].code;
-  books::deleteRow(code, openedDataSet());
+  books::deleteRow(code, *openedDataSet());
   rows_->setRows(books::storedRows());
   if (fields_->rowCount() > 0)
     DBGrid1->setCurrentIndex(
@@ -537,7 +539,7 @@ void Tzaisan::Button1Click() {
   core::runHandler([this] {
     if (!post()) return;
     books::PrintOptions o = printOptions();
-    o.dataSet = DM().openDataSet();
+    o.dataSet = *DM().dataSet();
     o.scope = scope_;
     books::print(rows(), o, this);
   });

@@ -36,7 +36,7 @@ void RolloverModule::setFiscalStart(const QDate& start) { dm_.KaikeiKisyu = star
 TCalc1& RolloverModule::ledgers() { return calc1(); }
 
 NewYearRollover rolloverOf(TDM& dm) {
-  return NewYearRollover(dm.openDataSet(), std::make_unique<RolloverModule>(dm));
+  return NewYearRollover(*dm.dataSet(), std::make_unique<RolloverModule>(dm));
 }
 
 }  // namespace masters

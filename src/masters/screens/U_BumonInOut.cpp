@@ -80,9 +80,9 @@ class BumonMarkGridModel : public widgets::FieldModel {
 
 }  // namespace masters
 
-TBumonInOut::TBumonInOut(QWidget* parent) : QDialog(parent), exchange_(DM().openDataSet()) {
+TBumonInOut::TBumonInOut(QWidget* parent) : QDialog(parent), exchange_(*DM().dataSet()) {
   setObjectName(QStringLiteral("BumonInOut"));
-  setWindowTitle(core::screenTitle(DM().openDataSet(), QStringLiteral("部門データの入力・出力")));
+  setWindowTitle(core::screenTitle(*DM().dataSet(), QStringLiteral("部門データの入力・出力")));
   resize(720, 520);
 
   auto* root = new QHBoxLayout(this);
@@ -171,7 +171,7 @@ void TBumonInOut::buildModel() {
                                              : QSqlTableModel::OnFieldChange);
   table_->setSort(table_->fieldIndex(bumon::code.name()), Qt::AscendingOrder);
   // Only the departments the login opens can be marked.
-  const core::Access access = DM().openDataSet().access;
+  const core::Access access = DM().dataSet()->access;
   QString filter = bumon::code.sql() + QStringLiteral(">0");
   if (!access.allowsAll()) filter += QStringLiteral(" AND ") + access.sqlAllows(bumon::code.sql());
   table_->setFilter(filter);

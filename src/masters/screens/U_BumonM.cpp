@@ -133,7 +133,7 @@ class BumonRegisterGridModel : public widgets::FieldModel {
 }  // namespace masters
 
 TBumonM::TBumonM(QWidget* parent)
-    : QDialog(parent), structure_(new DepartmentStructure(DM().openDataSet())) {
+    : QDialog(parent), structure_(new DepartmentStructure(*DM().dataSet())) {
   setObjectName(QStringLiteral("BumonM"));
   setWindowTitle(QStringLiteral("部門登録"));
   resize(857, 700);
@@ -417,7 +417,7 @@ void TBumonM::Button3Click() {
 
 void TBumonM::Button2Click() {
   if (!post()) return;
-  DepartmentSetup setup(DM().openDataSet());
+  DepartmentSetup setup(*DM().dataSet());
   setup.cleanUp(newTable_);
   newTable_ = false;
   refresh(cursorCode());
@@ -450,7 +450,7 @@ void TBumonM::BitBtn1Click() {
 }
 
 void TBumonM::KamokuEditClick() {
-  DM().TemplateDir = DepartmentSetup(DM().openDataSet()).templateFolder(radio_->itemIndex());
+  DM().TemplateDir = DepartmentSetup(*DM().dataSet()).templateFolder(radio_->itemIndex());
   Tkamoku editor(this, DM().TemplateDir, chartEditorDialogs());
   editor.exec();
 }

@@ -161,7 +161,7 @@ void TShinnendo::showEvent(QShowEvent* event) {
   if (shown_) return;
   shown_ = true;
   core::runHandler([this] {
-    setWindowTitle(core::screenTitle(dm_.openDataSet(), QStringLiteral("新年度更新処理")));
+    setWindowTitle(core::screenTitle(*dm_.dataSet(), QStringLiteral("新年度更新処理")));
     const NewYearRollover rollover = rolloverOf(dm_);
     const QDate boundary = rollover.proposedBoundary();
     if (boundary.isValid()) {

@@ -165,7 +165,7 @@ class AnbunGridModel : public QAbstractTableModel {
 
 Tanbunsette::Tanbunsette(QWidget* parent) : QDialog(parent), ratios_(DM().writeLocked()) {
   setObjectName(QStringLiteral("Tanbunsette"));
-  setWindowTitle(core::screenTitle(DM().openDataSet(), QStringLiteral("按分比（1000分率）の設定")));
+  setWindowTitle(core::screenTitle(*DM().dataSet(), QStringLiteral("按分比（1000分率）の設定")));
   setWindowState(Qt::WindowMaximized);
   resize(1000, 700);
 

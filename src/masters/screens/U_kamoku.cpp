@@ -159,7 +159,7 @@ Tkamoku::Tkamoku(QWidget* parent, const QString& templateFolder, KamokuDialogs d
   refresh();
   applyLock();
   updatePanel();
-  setWindowTitle(core::screenTitle(DM().openDataSet(), QStringLiteral("勘定科目の設定")));
+  setWindowTitle(core::screenTitle(*DM().dataSet(), QStringLiteral("勘定科目の設定")));
   setWindowState(Qt::WindowMaximized);
 }
 

@@ -56,7 +56,7 @@ const QColor kAlternateBackground(0xF0, 0xFB, 0xFF);
 
 }  // namespace
 
-Tkurikoshi::Tkurikoshi(QWidget* parent) : QDialog(parent), calc_(DM().openDataSet()) {
+Tkurikoshi::Tkurikoshi(QWidget* parent) : QDialog(parent), calc_(*DM().dataSet()) {
   setObjectName(QStringLiteral("Tkurikoshi"));
   if (!hasCalc5()) ownCalc5_ = std::make_unique<TCalc5>();
   buildUi();
@@ -71,7 +71,7 @@ Tkurikoshi::Tkurikoshi(QWidget* parent) : QDialog(parent), calc_(DM().openDataSe
 Tkurikoshi::~Tkurikoshi() = default;
 
 void Tkurikoshi::buildUi() {
-  setWindowTitle(core::screenTitle(DM().openDataSet(), QStringLiteral("繰越金設定")));
+  setWindowTitle(core::screenTitle(*DM().dataSet(), QStringLiteral("繰越金設定")));
   QHBoxLayout* top = buildTopRow();
   buildGrid();
   QHBoxLayout* footer = buildFooter();

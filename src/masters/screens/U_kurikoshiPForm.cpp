@@ -78,7 +78,7 @@ masters::kurikoshiprint::Options TkurikoshiPForm::options() const {
 void TkurikoshiPForm::print() {
   const masters::kurikoshiprint::Options o = options();
   core::runHandler([&] {
-    masters::kurikoshiprint::run(DM().openDataSet(), DM().scope(), o, DM().CurBumonCode, this);
+    masters::kurikoshiprint::run(*DM().dataSet(), DM().scope(), o, DM().CurBumonCode, this);
   });
 }
 

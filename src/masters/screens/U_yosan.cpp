@@ -189,7 +189,7 @@ Tyosan::Tyosan(QWidget* parent) : QDialog(parent), calc_(DM().writeLocked()) {
 Tyosan::~Tyosan() = default;
 
 void Tyosan::buildUi() {
-  setWindowTitle(core::screenTitle(DM().openDataSet(), QStringLiteral("予算設定")));
+  setWindowTitle(core::screenTitle(*DM().dataSet(), QStringLiteral("予算設定")));
   setWindowState(Qt::WindowMaximized);
   const bool locked = calc_.locked();
 

@@ -47,5 +47,5 @@ void TyosanPForm::print(masters::budgetprint::Statement s) {
   if (s == masters::budgetprint::Revisions && RadioGroup3->itemIndex() != 0) return;
   const masters::budgetprint::Options o = options();
   core::runHandler(
-      [&] { masters::budgetprint::run(DM().openDataSet(), DM().scope(), s, o, bId_, 1, this); });
+      [&] { masters::budgetprint::run(*DM().dataSet(), DM().scope(), s, o, bId_, 1, this); });
 }

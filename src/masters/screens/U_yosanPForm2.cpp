@@ -32,7 +32,7 @@ void TyosanPForm2::print() {
   const masters::budgetprint::Options o = options();
   const int revision = RadioGroup3->itemIndex() + 1;
   core::runHandler([&] {
-    masters::budgetprint::run(DM().openDataSet(), DM().scope(), masters::budgetprint::Revised, o,
-                              bId_, revision, this);
+    masters::budgetprint::run(*DM().dataSet(), DM().scope(), masters::budgetprint::Revised, o, bId_,
+                              revision, this);
   });
 }

@@ -141,7 +141,7 @@ void Tsyohizei::BitBtn1Click() {
       core::Scope scope = DM().scope();
       scope.from = s;
       scope.to = e;
-      TaxWorkTables::run(DM().openDataSet(), scope, rounding());
+      TaxWorkTables::run(*DM().dataSet(), scope, rounding());
     }
     const QSqlRecord head = DM().DS_head();
     Sdate = db::dateFromSql(head.value(core::tables::www::head::自期日.name()));
@@ -149,7 +149,7 @@ void Tsyohizei::BitBtn1Click() {
     // The result is computed with the rates of the stored period start,
     // whatever the dates of the lines; the reduced ones are the rate switch's
     // when the start lies before it.
-    DM().ConstInitil2(DM().KaiseiBi);
+    DM().ConstInitil2(DM().dataSet()->kaiseiBi);
     DM().ConstInitil2(Sdate);
     // The result screen reads the tables; until it exists the run ends here.
     if (core::screens().has(QStringLiteral("Tsyohizei_fm")))

@@ -137,7 +137,7 @@ void Tsyohizei2::BitBtn1Click() {
     scope.to = e;
     SimplifiedTax::run(scope);
     readPeriod();
-    tax::simplifiedtaxprint::run(form(), DM().openDataSet(), Sdate, Edate, DM().CurBumonName, this);
+    tax::simplifiedtaxprint::run(form(), *DM().dataSet(), Sdate, Edate, DM().CurBumonName, this);
   });
 }
 

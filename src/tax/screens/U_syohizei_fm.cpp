@@ -386,7 +386,7 @@ void Tsyohizei_fm::showEvent(QShowEvent* event) {
   core::runHandler([this] {
     openQueries();
     Calc();
-    for (const auto& [name, t] : formulaCaptions(TaxGeneralCalc::ratesOf(DM().taxRates())))
+    for (const auto& [name, t] : formulaCaptions(TaxGeneralCalc::ratesOf(DM().dataSet()->rates)))
       labels_.value(name)->setText(t);
   });
 }
@@ -480,7 +480,7 @@ void Tsyohizei_fm::Calc() {
     const auto method = RadioGroup1->itemIndex() == 1 ? TaxGeneralCalc::Method::Itemised
                                                       : TaxGeneralCalc::Method::LumpSum;
     result_ = TaxGeneralCalc::run(TaxGeneralCalc::readSums(1), TaxGeneralCalc::readSums(0),
-                                  TaxGeneralCalc::ratesOf(DM().taxRates()), method);
+                                  TaxGeneralCalc::ratesOf(DM().dataSet()->rates), method);
     const TaxGeneralCalc::Result& r = result_;
     const TaxGeneralCalc::Lines& s = r.standard;
     const TaxGeneralCalc::Lines& k = r.reducedLines;
@@ -566,7 +566,7 @@ namespace {
 
 // The title and the period of the run shown.
 void setHead(report::Report& r, const QString& title, const core::RunPeriodRequest& run) {
-  setReportHead(r, title, DM().openDataSet(), run.from, run.to);
+  setReportHead(r, title, *DM().dataSet(), run.from, run.to);
   r.setDepartmentName(DM().CurBumonName);
 }
 

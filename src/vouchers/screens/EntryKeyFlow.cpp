@@ -524,7 +524,7 @@ void EntryKeyFlow::put(const TDenpyou3& l) {
   VoucherLinePanel* p = screen_.linePanel(l.SuB_No);
   if (!p) return;
   screen_.entry().putWorkRow(l);
-  p->display(l, DM().ZeiKubunMei);
+  p->display(l, DM().dataSet()->zeiKubunMei);
   screen_.TotalsRefresh();
 }
 

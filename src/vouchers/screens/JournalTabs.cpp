@@ -347,7 +347,7 @@ bool putDepartment(const QString& text, QVariant& target) {
   bool isNumber = false;
   const int code = text.toInt(&isNumber);
   if (!isNumber) return false;
-  const QString refusal = JournalSearch::departmentRefusal(DM().openDataSet(), code);
+  const QString refusal = JournalSearch::departmentRefusal(*DM().dataSet(), code);
   if (!refusal.isEmpty()) {
     core::ui().information(refusal);
     return false;
@@ -779,7 +779,7 @@ bool JournalSearchPanel::confirm() {
   if (QWidget* editor = QApplication::focusWidget(); editor && grid_->isAncestorOf(editor))
     grid_->setFocus();  // the edit in progress is posted
   try {
-    const JournalSearch::WriteOutcome out = search_.writeBack(DM().openDataSet());
+    const JournalSearch::WriteOutcome out = search_.writeBack(*DM().dataSet());
     if (out == JournalSearch::WriteOutcome::Refused || out == JournalSearch::WriteOutcome::Locked)
       return false;
   } catch (const db::DbError& e) {
@@ -849,7 +849,7 @@ void JournalCheckPanel::run() {
   {
     core::WaitCursor wait;
     try {
-      findings = JournalCheck::run(DM().openDataSet());
+      findings = JournalCheck::run(*DM().dataSet());
     } catch (const db::DbError& e) {
       core::ui().information(QStringLiteral("[エラー] ") + e.message());
       return;

@@ -133,7 +133,7 @@ void TCSV_Out::exportClick() {
     QDir::setCurrent(DM().HomeDir);
     if (file.isEmpty()) return;
     // Only the vouchers the login may read are written.
-    vouchers::exportRange(*from, *to, file, DM().openDataSet().access);
+    vouchers::exportRange(*from, *to, file, DM().dataSet()->access);
     core::ui().information(texts::kExported);
   });
 }
@@ -143,7 +143,7 @@ void TCSV_Out::importClick() {
     const QString file = chooseOpenFile();
     QDir::setCurrent(DM().HomeDir);
     if (file.isEmpty()) return;
-    vouchers::importSystem(DM().openDataSet(), file, RadioGroup1->itemIndex(), {aBID, aBBID});
+    vouchers::importSystem(*DM().dataSet(), file, RadioGroup1->itemIndex(), {aBID, aBBID});
   });
 }
 

@@ -110,7 +110,7 @@ void TCSV_denpyo::runClick() {
     finished = true;
     const QString file = chooseOpenFile();
     QDir::setCurrent(DM().HomeDir);
-    if (!file.isEmpty()) vouchers::importOutsideOffice(DM().openDataSet(), file, department);
+    if (!file.isEmpty()) vouchers::importOutsideOffice(*DM().dataSet(), file, department);
   });
   if (finished) accept();
 }

@@ -56,9 +56,9 @@ QString departmentItem(int code, const QString& name) {
 
 TInput3::TInput3(const core::VoucherRequest& request, QWidget* parent)
     : QDialog(parent),
-      entry_(DM().openDataSet()),
+      entry_(*DM().dataSet()),
       writer_(std::make_unique<VoucherWriter>(entry_, [](const QString& typed) {
-        return vouchers::departmentRefusal(DM().openDataSet(), typed);
+        return vouchers::departmentRefusal(*DM().dataSet(), typed);
       })) {
   // The request becomes the screen's state: the current department, the mode
   // and the voucher to show (also on the next return to the entry tab).
@@ -480,7 +480,7 @@ void TInput3::buildLines() {
 bool TInput3::setUp() {
   settingUp_ = true;
   TDM& dm = DM();
-  entry_.setDataSet(dm.openDataSet());  // the numbering may have changed meanwhile
+  entry_.setDataSet(*dm.dataSet());  // the numbering may have changed meanwhile
   tabs_->setCurrentWidget(entryTab_);
   const QString classes =
       dm.ZeiMode == 0
@@ -548,7 +548,7 @@ bool TInput3::setUp() {
   settingUp_ = false;
   DataGet();
   applyLock();
-  setWindowTitle(core::screenTitle(dm.openDataSet(), QStringLiteral("伝票入力")));
+  setWindowTitle(core::screenTitle(*dm.dataSet(), QStringLiteral("伝票入力")));
   day_->setFocus();
   return true;
 }
@@ -621,7 +621,7 @@ bool TInput3::takeDepartment(int code) {
   TDM& dm = DM();
   if (!dm.BumonChk(code != 0, code, {.withoutMergeDialog = true})) return false;
   // The check reads the numbering of the data set's head again.
-  entry_.setDataSet(dm.openDataSet());
+  entry_.setDataSet(*dm.dataSet());
   entry_.setDepartment(code);
   dm.CurBumonCode = code;
   dm.CurBumonStr = QString::number(code);
@@ -659,9 +659,10 @@ void TInput3::showMode() {
 
 void TInput3::showLines() {
   const QList<TDenpyou3> rows = entry_.workRows();
+  const std::shared_ptr<const core::OpenDataSet> dataSet = DM().dataSet();
   for (int i = 0; i < lines_.size(); ++i)
     lines_[i]->display(i < rows.size() ? rows[i] : TDenpyou3::empty(entry_.voucherNo(), i + 1),
-                       DM().ZeiKubunMei);
+                       dataSet->zeiKubunMei);
   TotalsRefresh();
 }
 
@@ -693,8 +694,10 @@ void TInput3::DataGet2() {
   VoucherLinePanel* p = linePanel(currentLine_);
   if (!p) return;
   const TDenpyou3 l = p->line();
-  p->field(QStringLiteral("LkubunS"))->setText(VoucherEntry::taxLabel(DM().ZeiKubunMei, l.LflgS));
-  p->field(QStringLiteral("RkubunS"))->setText(VoucherEntry::taxLabel(DM().ZeiKubunMei, l.RflgS));
+  p->field(QStringLiteral("LkubunS"))
+      ->setText(VoucherEntry::taxLabel(DM().dataSet()->zeiKubunMei, l.LflgS));
+  p->field(QStringLiteral("RkubunS"))
+      ->setText(VoucherEntry::taxLabel(DM().dataSet()->zeiKubunMei, l.RflgS));
 }
 
 void TInput3::TotalsRefresh() {

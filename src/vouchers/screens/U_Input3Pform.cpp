@@ -268,7 +268,7 @@ void TInput3Pform::execute() {
     request.departmentText = departmentText_;
     request.apportionOffered = apportionOffered_;
     request.reportDepartment = DM().CurBumonName;
-    vouchers::voucherprint::run(DM().openDataSet(), request, this);
+    vouchers::voucherprint::run(*DM().dataSet(), request, this);
   });
 }
 

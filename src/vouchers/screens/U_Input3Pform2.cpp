@@ -167,7 +167,7 @@ void TInput3Pform2::execute() {
     request.department = department_;
     request.apportionOffered = apportionOffered_;
     request.reportDepartment = DM().CurBumonName;
-    vouchers::daybook::run(DM().openDataSet(), request, this);
+    vouchers::daybook::run(*DM().dataSet(), request, this);
   });
 }
 

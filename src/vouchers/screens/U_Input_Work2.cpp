@@ -111,7 +111,7 @@ TInput_Work2::TInput_Work2(QWidget* parent) : QDialog(parent) {
   for (QPushButton* b : {BtnDelete, BtnRenumber, BtnReNo, BtnLearn, BtnBhenkou, BtnTaxSet,
                          BtnTaxChange, BtnLoad, BtnHojoDelete, BtnOffice})
     b->setEnabled(!locked);
-  RadioGroup2->setEnabled(!vouchers::viewOnly(DM().openDataSet()));
+  RadioGroup2->setEnabled(!vouchers::viewOnly(*DM().dataSet()));
   activate();
 }
 
@@ -266,15 +266,14 @@ void TInput_Work2::connectTools() {
   connect(BtnRenumber, &QPushButton::clicked, this,
           [this] { core::runHandler([this] { renumber(true); }); });
   connect(BtnReNo, &QPushButton::clicked, this, core::handled(this, &TInput_Work2::openReNo));
-  connect(BtnLearn, &QPushButton::clicked, this, [this] {
-    guarded([] { return JournalTools::rebuildLearning(DM().openDataSet()); }, true);
-  });
+  connect(BtnLearn, &QPushButton::clicked, this,
+          [this] { guarded([] { return JournalTools::rebuildLearning(*DM().dataSet()); }, true); });
   connect(BtnBhenkou, &QPushButton::clicked, this, core::handled(this, &TInput_Work2::openBhenkou));
   connect(BtnTaxSet, &QPushButton::clicked, this, [this] {
     guarded(
         [this] {
-          return JournalTools::setTaxClasses(DM().openDataSet(), DateEdit1->date(),
-                                             DateEdit2->date(), EditZ1->text(), EditZ2->text(),
+          return JournalTools::setTaxClasses(*DM().dataSet(), DateEdit1->date(), DateEdit2->date(),
+                                             EditZ1->text(), EditZ2->text(),
                                              JournalTools::TaxMode(RadioGroup3->itemIndex()));
         },
         true);
@@ -282,7 +281,7 @@ void TInput_Work2::connectTools() {
   connect(BtnTaxChange, &QPushButton::clicked, this, [this] {
     guarded(
         [this] {
-          return JournalTools::changeTaxClass(DM().openDataSet(), EditOld->text(), EditNew->text());
+          return JournalTools::changeTaxClass(*DM().dataSet(), EditOld->text(), EditNew->text());
         },
         false);
   });
@@ -292,7 +291,7 @@ void TInput_Work2::connectTools() {
   connect(BtnHojoDelete, &QPushButton::clicked, this, [this] {
     guarded(
         [this] {
-          return JournalTools::removeSubCodes(DM().openDataSet(), Edit3->text().trimmed(),
+          return JournalTools::removeSubCodes(*DM().dataSet(), Edit3->text().trimmed(),
                                               KamokuName->text());
         },
         false);
@@ -301,7 +300,7 @@ void TInput_Work2::connectTools() {
 
 void TInput_Work2::activate() {
   TDM& dm = DM();
-  setWindowTitle(core::screenTitle(dm.openDataSet(), QStringLiteral("補助作業"), dm.CurBumonName));
+  setWindowTitle(core::screenTitle(*dm.dataSet(), QStringLiteral("補助作業"), dm.CurBumonName));
   RadioGroup2->setItemIndex(dm.HeadM().value(headM::PM15.name()).toInt());
   RadioGroup1->setItemIndex(dm.MHead().value(head::PM1.name()).toInt());
   DateEdit1->setDate(dm.KaikeiKisyu.isValid() ? dm.KaikeiKisyu : core::Clock::today());
@@ -316,7 +315,7 @@ void TInput_Work2::showEvent(QShowEvent* event) {
 void TInput_Work2::done(int result) {
   TDM& dm = DM();
   core::runHandler([&] {
-    if (!vouchers::viewOnly(dm.openDataSet()) &&
+    if (!vouchers::viewOnly(*dm.dataSet()) &&
         dm.HeadM().value(headM::PM15.name()).toInt() != RadioGroup2->itemIndex()) {
       try {
         dm.writeHeadM({{headM::PM15.name(), RadioGroup2->itemIndex()}});
@@ -354,14 +353,12 @@ void TInput_Work2::guarded(const std::function<bool()>& tool, bool closeAfter) {
 
 void TInput_Work2::deleteRange() {
   guarded(
-      [this] {
-        return JournalTools::deleteRange(DM().openDataSet(), Edit1->text(), Edit2->text());
-      },
+      [this] { return JournalTools::deleteRange(*DM().dataSet(), Edit1->text(), Edit2->text()); },
       false);
 }
 
 void TInput_Work2::renumber(bool ask) {
-  if (!toolMayRun(DM().openDataSet(), ToolReach::AllDepartments)) return;
+  if (!toolMayRun(*DM().dataSet(), ToolReach::AllDepartments)) return;
   if (ask &&
       core::ui().ask({QStringLiteral("伝票番号を日付順に付け直します。"),
                       core::QuestionIcon::Information, core::Buttons::YesNo}) != core::Answer::Yes)
@@ -370,7 +367,7 @@ void TInput_Work2::renumber(bool ask) {
   guarded(
       [mode] {
         TDM& dm = DM();
-        if (!JournalRenumberer().renumber(dm.openDataSet(), mode, dm.BumonCount)) return false;
+        if (!JournalRenumberer().renumber(*dm.dataSet(), mode, dm.BumonCount)) return false;
         dm.RenbanMode = mode;  // the numbering now written in the data set's head
         return true;
       },
@@ -407,7 +404,7 @@ void TInput_Work2::accountEntered() {
 
 void TInput_Work2::openReNo() {
   // The code map is made as the form opens: refused before it.
-  if (!toolMayRun(DM().openDataSet(), ToolReach::AllDepartments)) return;
+  if (!toolMayRun(*DM().dataSet(), ToolReach::AllDepartments)) return;
   {
     TdenpyoReNo form(this);
     form.exec();
@@ -416,7 +413,7 @@ void TInput_Work2::openReNo() {
 }
 
 void TInput_Work2::openBhenkou() {
-  if (!toolMayRun(DM().openDataSet(), ToolReach::Departments)) return;
+  if (!toolMayRun(*DM().dataSet(), ToolReach::Departments)) return;
   int flag = 0;
   {
     Tdenpyo_Bhenkou form(this);
@@ -426,7 +423,7 @@ void TInput_Work2::openBhenkou() {
   if (flag != 1) return;
   // The whole journal is renumbered only by a login allowed every
   // department; the move of a login held to some numbered what it moved.
-  if (DM().openDataSet().access.allowsAll()) {
+  if (DM().dataSet()->access.allowsAll()) {
     renumber(false);
     return;
   }
@@ -437,7 +434,7 @@ void TInput_Work2::openBhenkou() {
 }
 
 void TInput_Work2::openLoad() {
-  if (!toolMayRun(DM().openDataSet(), ToolReach::Departments)) return;
+  if (!toolMayRun(*DM().dataSet(), ToolReach::Departments)) return;
   Tdenpyo_Load form(this);
   form.exec();
 }

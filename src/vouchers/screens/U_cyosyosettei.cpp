@@ -326,7 +326,7 @@ void Tcyosyosettei::print() {
   try {
     // Every run starts from a fresh table, as after an activation.
     rf::prepareTables(DM().access());
-    rf::run(DM().openDataSet(), request, this);
+    rf::run(*DM().dataSet(), request, this);
   } catch (const db::DbError& error) {
     core::ui().error(error.message());
   }

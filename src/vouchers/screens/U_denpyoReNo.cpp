@@ -49,7 +49,7 @@ TdenpyoReNo::TdenpyoReNo(QWidget* parent) : QDialog(parent) {
   top->addWidget(DBGrid1, 1);
 
   BtnRun = widgets::form::button(QStringLiteral("BtnRun"), QStringLiteral("変換実行"));
-  BtnRun->setEnabled(!DM().writeLocked() && DM().openDataSet().access.allowsAll());
+  BtnRun->setEnabled(!DM().writeLocked() && DM().dataSet()->access.allowsAll());
   top->addWidget(BtnRun);
   BtnClose->setAutoDefault(false);
 
@@ -98,9 +98,9 @@ bool TdenpyoReNo::postMap() {
 
 void TdenpyoReNo::run() {
   try {
-    if (!toolMayRun(DM().openDataSet(), ToolReach::AllDepartments)) return;
+    if (!toolMayRun(*DM().dataSet(), ToolReach::AllDepartments)) return;
     if (!postMap()) return;
-    JournalTools::reassignCodes(DM().openDataSet());
+    JournalTools::reassignCodes(*DM().dataSet());
   } catch (const db::DbError& e) {
     core::ui().error(
         core::writeFailureText(QStringLiteral("[エラー] ") + core::writeFailedText(), e, {}));

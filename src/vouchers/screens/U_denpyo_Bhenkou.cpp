@@ -97,18 +97,18 @@ Tdenpyo_Bhenkou::Tdenpyo_Bhenkou(QWidget* parent) : QDialog(parent) {
   connect(BtnRun, &QPushButton::clicked, this, core::handled(this, &Tdenpyo_Bhenkou::run));
 
   sourcePanel_->setVisible(DM().MHead().value(head::PM1.name()).toInt() == 0);
-  setWindowTitle(core::screenTitle(DM().openDataSet(), QStringLiteral("伝票の部門一括変更")));
+  setWindowTitle(core::screenTitle(*DM().dataSet(), QStringLiteral("伝票の部門一括変更")));
 }
 
 void Tdenpyo_Bhenkou::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  setWindowTitle(core::screenTitle(DM().openDataSet(), QStringLiteral("伝票の部門一括変更")));
+  setWindowTitle(core::screenTitle(*DM().dataSet(), QStringLiteral("伝票の部門一括変更")));
 }
 
 void Tdenpyo_Bhenkou::listChosen(QComboBox* list) {
   if (list->currentIndex() <= 0) return;
   const QString refusal =
-      DepartmentMover::refusalOf(DM().openDataSet().access, list->currentData().toInt());
+      DepartmentMover::refusalOf(DM().dataSet()->access, list->currentData().toInt());
   if (refusal.isEmpty()) return;
   core::ui().information(refusal);
   list->setCurrentIndex(0);
@@ -117,7 +117,7 @@ void Tdenpyo_Bhenkou::listChosen(QComboBox* list) {
 void Tdenpyo_Bhenkou::run() {
   const bool oneSeries = DM().MHead().value(head::PM1.name()).toInt() == 0;
   try {
-    if (DepartmentMover::move(DM().openDataSet(), Edit1->text(), Edit2->text(),
+    if (DepartmentMover::move(*DM().dataSet(), Edit1->text(), Edit2->text(),
                               ComboBox1->currentData().toInt(), ComboBox2->currentData().toInt(),
                               oneSeries))
       Gflg = 1;

@@ -103,14 +103,14 @@ Tdenpyo_Load::Tdenpyo_Load(QWidget* parent) : QDialog(parent) {
 }
 
 void Tdenpyo_Load::run() {
-  if (VoucherImporter::load(DM().openDataSet(), Edit1->text().trimmed(), DateEdit1->date(),
+  if (VoucherImporter::load(*DM().dataSet(), Edit1->text().trimmed(), DateEdit1->date(),
                             DateEdit2->date()) >= 0)
     accept();
 }
 
 void Tdenpyo_Load::done(int result) {
   // A view-only login leaves the program folder's options as they are.
-  if (vouchers::viewOnly(DM().openDataSet())) {
+  if (vouchers::viewOnly(*DM().dataSet())) {
     QDialog::done(result);
     return;
   }

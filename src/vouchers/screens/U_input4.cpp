@@ -422,7 +422,7 @@ void Tinput4::connectParts() {
   on(addLine_, &Tinput4::addLine);
   connect(write_, &QPushButton::clicked, this, [this] {
     core::runHandler([this] {
-      book_.putdata(DM().openDataSet());
+      book_.putdata(*DM().dataSet());
       grid_->setFocus();
     });
   });
@@ -492,7 +492,7 @@ void Tinput4::setUp() {
   busy_ = false;
   reload();
   applyLock();
-  setWindowTitle(core::screenTitle(dm.openDataSet(), QStringLiteral("現金・預金入力")));
+  setWindowTitle(core::screenTitle(*dm.dataSet(), QStringLiteral("現金・預金入力")));
 }
 
 int Tinput4::exec() {
@@ -559,7 +559,7 @@ void Tinput4::departmentChanged(int index) {
     const QSignalBlocker block(bumonBox_);
     bumonBox_->setCurrentIndex(bumonIndex_);
   };
-  if (!book_.putdata(DM().openDataSet())) return revert();
+  if (!book_.putdata(*DM().dataSet())) return revert();
   TDM& dm = DM();
   const int code = bumonBox_->itemData(index).toInt();
   if (dm.bumonRow(code)) {
@@ -578,7 +578,7 @@ void Tinput4::departmentChanged(int index) {
 
 void Tinput4::fundChosen(int index) {
   const QString code = fundList_->itemData(index).toString();
-  if (!book_.putdata(DM().openDataSet())) {
+  if (!book_.putdata(*DM().dataSet())) {
     const QSignalBlocker block(fundList_);
     fundList_->setCurrentIndex(fundList_->findData(book_.fund()));
     return;
@@ -592,7 +592,7 @@ void Tinput4::fundChosen(int index) {
 
 void Tinput4::subChosen(int index) {
   const QString code = subList_->itemData(index).toString();
-  if (!book_.putdata(DM().openDataSet())) {
+  if (!book_.putdata(*DM().dataSet())) {
     const QSignalBlocker block(subList_);
     subList_->setCurrentIndex(subList_->findData(book_.fundSub()));
     return;
@@ -605,7 +605,7 @@ void Tinput4::subChosen(int index) {
 
 void Tinput4::periodChosen() {
   if (busy_ || (from_->date() == fromBefore_ && to_->date() == toBefore_)) return;
-  if (!book_.putdata(DM().openDataSet())) {
+  if (!book_.putdata(*DM().dataSet())) {
     const QSignalBlocker a(from_), b(to_);
     from_->setDate(fromBefore_);
     to_->setDate(toBefore_);
@@ -618,7 +618,7 @@ void Tinput4::periodChosen() {
 }
 
 void Tinput4::newVoucher() {
-  const std::optional<int> at = book_.newVoucher(DM().openDataSet());
+  const std::optional<int> at = book_.newVoucher(*DM().dataSet());
   model_->reset();
   showCount();
   if (at) select(*at, ColHizuke);
@@ -626,7 +626,7 @@ void Tinput4::newVoucher() {
 }
 
 void Tinput4::addLine() {
-  const std::optional<int> at = book_.addLine(DM().openDataSet(), currentRow());
+  const std::optional<int> at = book_.addLine(*DM().dataSet(), currentRow());
   model_->reset();
   showCount();
   if (at) select(*at, ColBCode);
@@ -638,10 +638,10 @@ void Tinput4::deleteRow() {
   if (row < 0) return;
   if (book_.lastSaveFailed()) {
     // The previous fund account stays; nothing is deleted.
-    book_.deleteRow(DM().openDataSet(), row);
+    book_.deleteRow(*DM().dataSet(), row);
     return;
   }
-  book_.deleteRow(DM().openDataSet(), row);
+  book_.deleteRow(*DM().dataSet(), row);
   fillSubAccounts();
   model_->reset();
   if (!book_.unsaved()) model_->edited = false;
@@ -654,7 +654,7 @@ void Tinput4::deleteRow() {
 
 void Tinput4::deleteRecord() {
   const QModelIndex current = grid_->currentIndex();
-  if (!current.isValid() || !book_.deleteRecord(DM().openDataSet(), current.row())) return;
+  if (!current.isValid() || !book_.deleteRecord(*DM().dataSet(), current.row())) return;
   model_->reset();
   model_->edited = false;
   showCount();
@@ -663,18 +663,18 @@ void Tinput4::deleteRecord() {
 }
 
 void Tinput4::openInput3() {
-  if (!book_.putdata(DM().openDataSet())) return;
+  if (!book_.putdata(*DM().dataSet())) return;
   core::screens().open(QStringLiteral("TInput3"), core::VoucherRequest::newEntry(DM().CurBumonCode),
                        this);
   reload();
 }
 
 void Tinput4::closeBook() {
-  if (book_.putdata(DM().openDataSet())) accept();
+  if (book_.putdata(*DM().dataSet())) accept();
 }
 
 void Tinput4::recalc() {
-  if (const auto f = book_.recalc(DM().openDataSet())) showFigures(*f);
+  if (const auto f = book_.recalc(*DM().dataSet())) showFigures(*f);
 }
 
 void Tinput4::showFigures(const CashBook::Figures& f) {
@@ -685,7 +685,7 @@ void Tinput4::showFigures(const CashBook::Figures& f) {
 }
 
 void Tinput4::print() {
-  const std::optional<CashBook::Figures> f = book_.recalc(DM().openDataSet());
+  const std::optional<CashBook::Figures> f = book_.recalc(*DM().dataSet());
   if (!f) return;
   showFigures(*f);
   vouchers::cashbookprint::run(book_, *f, DM().CurBumonName, this);
@@ -720,14 +720,14 @@ void Tinput4::rowLeft(int previous) {
   }
   if (!model_->edited) return;
   model_->edited = false;
-  const bool dateBack = book_.post(DM().openDataSet(), previous);
+  const bool dateBack = book_.post(*DM().dataSet(), previous);
   model_->rowChanged(previous);
   showCount();
   if (dateBack) QTimer::singleShot(0, this, [this, previous] { select(previous, ColHizuke); });
 }
 
 void Tinput4::belowLast() {
-  const std::optional<int> at = book_.startBlankRow(DM().openDataSet(), currentRow());
+  const std::optional<int> at = book_.startBlankRow(*DM().dataSet(), currentRow());
   if (!at) return;
   model_->reset();
   showCount();
@@ -745,7 +745,7 @@ void Tinput4::enterKey() {
     const bool join =
         core::ui().ask({QStringLiteral("枝番追加ですか？"), core::QuestionIcon::Question,
                         core::Buttons::YesNo}) == core::Answer::Yes;
-    const std::optional<int> at = book_.resolveBlankRow(DM().openDataSet(), row, join);
+    const std::optional<int> at = book_.resolveBlankRow(*DM().dataSet(), row, join);
     model_->reset();
     showCount();
     if (at) select(*at, join ? ColBCode : ColHizuke);

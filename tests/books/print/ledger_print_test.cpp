@@ -45,7 +45,7 @@ books::LedgerBuilder builder() {
 // scope of the run.
 books::ledgerprint::Options headed() {
   books::ledgerprint::Options o;
-  o.dataSet = DM().openDataSet();
+  o.dataSet = *DM().dataSet();
   o.scope = printedScope();
   return o;
 }
@@ -236,7 +236,7 @@ TEST_F(LedgerPrintTest, StoredOptionsRoundTripAndStartAtTheirDefaults) {
 
 TEST_F(LedgerPrintTest, PeriodTextIsWesternWithBlankPaddedMonthsAndDays) {
   DM().SeirekiMode = 1;
-  EXPECT_EQ(books::ledgerprint::periodText(DM().openDataSet(), printedScope()),
+  EXPECT_EQ(books::ledgerprint::periodText(*DM().dataSet(), printedScope()),
             QStringLiteral("2024年 4月 1日から 2025年 3月31日まで"));
 }
 

@@ -67,7 +67,7 @@ TEST_F(TotalsPrintTest, SubAccountTotalsOfOneAccountOrOfAll) {
   addSub("11200", "001", kLongName, 100, 1200, 0, 1300);
 
   report::Report all;
-  xp::setUpSubAccounts(all, QStringLiteral("00000"), DM().openDataSet(), printedScope());
+  xp::setUpSubAccounts(all, QStringLiteral("00000"), *DM().dataSet(), printedScope());
   prepare(all);
   EXPECT_EQ(printed(all, QStringLiteral("memoTitle")),
             QStringList{QStringLiteral("補助科目による金額集計")});
@@ -95,7 +95,7 @@ TEST_F(TotalsPrintTest, SubAccountTotalsOfOneAccountOrOfAll) {
   EXPECT_GT(heights[0], heights[1] + 2.0);  // a second line
 
   report::Report one;
-  xp::setUpSubAccounts(one, QStringLiteral("21100"), DM().openDataSet(), printedScope());
+  xp::setUpSubAccounts(one, QStringLiteral("21100"), *DM().dataSet(), printedScope());
   prepare(one);
   EXPECT_EQ(printed(one, QStringLiteral("memoHName")), QStringList{QStringLiteral("甲社")});
 
@@ -113,7 +113,7 @@ TEST_F(TotalsPrintTest, DescriptionTotalsAndTheDetailsOfOneDescription) {
   books::descriptiontotals::build(QStringLiteral("11100"), printedScope(), QDate(2024, 4, 1));
 
   report::Report totals;
-  xp::setUpDescriptions(totals, QStringLiteral("現金"), DM().openDataSet(), printedScope());
+  xp::setUpDescriptions(totals, QStringLiteral("現金"), *DM().dataSet(), printedScope());
   prepare(totals);
   EXPECT_EQ(printed(totals, QStringLiteral("memoTitle")),
             QStringList{QStringLiteral("現金の摘要名による金額集計")});
@@ -125,7 +125,7 @@ TEST_F(TotalsPrintTest, DescriptionTotalsAndTheDetailsOfOneDescription) {
   // The details of 交通費 only, in the order written; the date and the
   // voucher number blank where they repeat the row above.
   report::Report details;
-  xp::setUpDetails(details, QStringLiteral("交通費"), DM().openDataSet(), printedScope());
+  xp::setUpDetails(details, QStringLiteral("交通費"), *DM().dataSet(), printedScope());
   prepare(details);
   EXPECT_EQ(printed(details, QStringLiteral("memoTitle")),
             QStringList{QStringLiteral("交通費の明細書印刷")});
@@ -161,7 +161,7 @@ TEST_F(TotalsPrintTest, DetailsOfTheEmptyDescriptionAndOfOneWithAQuote) {
   books::descriptiontotals::build(QStringLiteral("11100"), printedScope(), QDate(2024, 4, 1));
   for (const QString& d : {QString(), QStringLiteral("O'Brien")}) {
     report::Report r;
-    xp::setUpDetails(r, d, DM().openDataSet(), printedScope());
+    xp::setUpDetails(r, d, *DM().dataSet(), printedScope());
     prepare(r);
     EXPECT_EQ(printed(r, QStringLiteral("memoKari")).size(), 1) << d.toStdString();
   }

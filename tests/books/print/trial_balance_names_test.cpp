@@ -55,7 +55,7 @@ TEST(TrialBalancePrintNamesTest, IncomeNamesPrintOnceAndWhole) {
     tp::Options o;
     o.statement = books::IncomeStatement;
     report::Report r;
-    tp::setUp(r, layout, o, DM().openDataSet(), printedScope());
+    tp::setUp(r, layout, o, *DM().dataSet(), printedScope());
     ASSERT_TRUE(r.prepare()) << r.errorString().toStdString();
     const auto rows = nameRows(r);
     ASSERT_EQ(rows.size(), 4u);

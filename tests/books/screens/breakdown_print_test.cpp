@@ -37,7 +37,7 @@ void levelTwoForThree() {
 // The options with what the head prints, as the print form hands them: the
 // data set as opened, the scope of the last run and the columns it built.
 bp::Options headed(bp::Options o, const GeneratedBreakdown& run) {
-  o.dataSet = DM().openDataSet();
+  o.dataSet = *DM().dataSet();
   o.scope = printedScope();
   o.columns = run.columns;
   return o;
@@ -114,7 +114,7 @@ TEST(BreakdownPrintTest, PeriodTexts) {
   TestDM t;
   const QDate S(2024, 4, 1), E(2025, 3, 31);
   const auto& dm = t.dm();
-  const core::OpenDataSet ds = dm.openDataSet();
+  const core::OpenDataSet ds = *dm.dataSet();
   EXPECT_EQ(bp::periodText(ds, 0, S, E), dm.dspDate(E, 0));
   EXPECT_EQ(bp::periodText(ds, 1, S, E), dm.dspDate(S, 1) + "   " + dm.dspDate(E, 2));
   EXPECT_EQ(bp::periodText(ds, 2, S, E), dm.dspDate(S, 1) + "   " + dm.dspDate(E, 2));

@@ -139,7 +139,7 @@ TEST_P(LedgerScreenTest, ShowsTheLedgerAndRebuildsItAfterACorrection) {
       EXPECT_EQ(l.SNo, voucher);
       l.tekiyou1 = QStringLiteral("訂正済み");
       entry.entry().putWorkRow(l);
-      entry.linePanel(l.SuB_No)->display(l, dm_->ZeiKubunMei);
+      entry.linePanel(l.SuB_No)->display(l, dm_->dataSet()->zeiKubunMei);
     }
     entry.findChild<QPushButton*>(QStringLiteral("BitBtn6"))->click();
   });

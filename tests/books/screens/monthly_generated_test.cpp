@@ -108,8 +108,10 @@ TEST(MonthlyGeneratedTest, TwelveMonthIncomeStatementOnA4PortraitAsAPdf) {
   dm.CurBumonStr = QStringLiteral("1");
   dm.CurBumonName = QStringLiteral("本部");
   dm.HoujinMei = QStringLiteral("中央労働組合");
-  dm.SyohyoMei[0] = QStringLiteral("貸借対照表");
-  dm.SyohyoMei[1] = QStringLiteral("収支計算書");
+  dm.amendDataSet([](core::OpenDataSet& d) {
+    d.syohyoMei[0] = QStringLiteral("貸借対照表");
+    d.syohyoMei[1] = QStringLiteral("収支計算書");
+  });
   dm.BumonMode = 1;
   dm.SeirekiMode = 1;
   const core::Scope scope = computeMonthlyTables(dm, o.fiscalStart);
@@ -117,7 +119,7 @@ TEST(MonthlyGeneratedTest, TwelveMonthIncomeStatementOnA4PortraitAsAPdf) {
 
   books::monthlyprint::Options print;  // A4 portrait, font size 9, left margin 15
   print.statement = 1;
-  print.dataSet = dm.openDataSet();
+  print.dataSet = *dm.dataSet();
   print.scope = scope;
   report::Report r;
   books::monthlyprint::setUp(r, print);

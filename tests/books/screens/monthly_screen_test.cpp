@@ -46,8 +46,10 @@ class MonthlyScreenTest : public ::testing::Test {
   void SetUp() override {
     DM().CurBumonCode = 1;
     DM().CurBumonStr = QStringLiteral("1");
-    DM().SyohyoMei[0] = QStringLiteral("貸借対照表");
-    DM().SyohyoMei[1] = QStringLiteral("収支計算書");
+    DM().amendDataSet([](core::OpenDataSet& d) {
+      d.syohyoMei[0] = QStringLiteral("貸借対照表");
+      d.syohyoMei[1] = QStringLiteral("収支計算書");
+    });
     const Row rows[] = {
         {"10000", 9, 1, 0},
         {"11000", 3, 1, 0, 1},  // a large account marked FlgD 1: red
@@ -269,7 +271,7 @@ QStringList texts(const report::Report& r, const QString& name) {
 // The options with what the head prints, as the print form hands them: the
 // data set as opened and the scope of the run.
 mp::Options headed(mp::Options o) {
-  o.dataSet = DM().openDataSet();
+  o.dataSet = *DM().dataSet();
   o.scope = printedScope();
   return o;
 }
@@ -413,9 +415,9 @@ TEST_F(MonthlyScreenTest, A4PortraitPrintsAtTheFontSizeSetWithTheMonthsContinued
 }
 
 TEST_F(MonthlyScreenTest, TheFundFlowStatementHasItsOwnNameOnTheTabTheFormAndTheFile) {
-  ASSERT_TRUE(DM().SyohyoMei[2].isEmpty());  // as a data set gives it
-  EXPECT_EQ(mp::statementCaption(DM().openDataSet(), 0), "貸借対照表");
-  EXPECT_EQ(mp::statementCaption(DM().openDataSet(), 2), "資金収支計算書");
+  ASSERT_TRUE(DM().dataSet()->syohyoMei[2].isEmpty());  // as a data set gives it
+  EXPECT_EQ(mp::statementCaption(*DM().dataSet(), 0), "貸借対照表");
+  EXPECT_EQ(mp::statementCaption(*DM().dataSet(), 2), "資金収支計算書");
   Ttukibetu screen(printedScope());
   screen.show();
   EXPECT_EQ(screen.PageControl1->tabText(2), "資金収支計算書");
@@ -424,7 +426,7 @@ TEST_F(MonthlyScreenTest, TheFundFlowStatementHasItsOwnNameOnTheTabTheFormAndThe
   EXPECT_EQ(form.RadioGroup3->findChild<QAbstractButton*>("RadioGroup3_2")->text(),
             "資金収支計算書");
   DM().CurBumonName = QStringLiteral("本部");
-  EXPECT_EQ(mp::documentName(DM().openDataSet(), printedScope(), 2, 1),
+  EXPECT_EQ(mp::documentName(*DM().dataSet(), printedScope(), 2, 1),
             "資金収支計算書の月別累計_本部_2024年4月～2024年6月");
   // The print keeps the statement's title as the data set gives it.
   mp::Options o;

@@ -444,7 +444,7 @@ TEST_F(PropertyInventoryTest, LockedOrViewOnlyWritesNothing) {
     // The logic refuses too.
     books::Row row;
     row.code = QStringLiteral("20000");
-    EXPECT_FALSE(core::runHandler([&] { books::insertRow(row, DM().openDataSet()); }));
+    EXPECT_FALSE(core::runHandler([&] { books::insertRow(row, *DM().dataSet()); }));
     EXPECT_EQ(ui.lastText(),
               locked ? QStringLiteral("データがロックされていますので、変更できません。")
                      : QStringLiteral("閲覧のみのため、変更できません。"));
@@ -549,7 +549,7 @@ TEST_F(PropertyInventoryTest, PrintRowHeightFollowsTheSpacing) {
   for (const int mm : {5, 8}) {
     books::PrintOptions o;
     o.spacing = QString::number(mm);
-    o.dataSet = DM().openDataSet();
+    o.dataSet = *DM().dataSet();
     o.scope = printedScope();
     report::Report r;
     books::setUp(r, rows, o);
@@ -586,7 +586,7 @@ TEST_F(PropertyInventoryTest, PrintExportsToPdf) {
   books::PrintOptions o;
   o.pageNumbers = 0;
   o.startPage = QStringLiteral("3");
-  o.dataSet = DM().openDataSet();
+  o.dataSet = *DM().dataSet();
   o.scope = printedScope();
   QString dir = qEnvironmentVariable("KAIKEI_KEEP_PRINTS");
   if (dir.isEmpty()) dir = dm.folders().dataDir();

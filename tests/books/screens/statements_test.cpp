@@ -38,7 +38,7 @@ namespace {
 // The options with what the print form adds: the data set as opened and the
 // scope of the run.
 sp::Options headed(sp::Options o) {
-  o.dataSet = DM().openDataSet();
+  o.dataSet = *DM().dataSet();
   o.scope = printedScope();
   return o;
 }

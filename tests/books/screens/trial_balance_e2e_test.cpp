@@ -233,7 +233,7 @@ TEST_P(TrialBalanceE2ETest, PrintAOfBothStatementsExportsToPdf) {
     books::trialbalanceprint::Options o;
     o.statement = statement;
     report::Report r;
-    books::trialbalanceprint::setUp(r, books::trialbalanceprint::PrintA, o, DM().openDataSet(),
+    books::trialbalanceprint::setUp(r, books::trialbalanceprint::PrintA, o, *DM().dataSet(),
                                     kikan_->scope());
     const QString path =
         QStringLiteral("%1/trial-balance-%2-%3.pdf").arg(dir).arg(GetParam()).arg(int(statement));

@@ -30,7 +30,7 @@ namespace {
 QStringList names(tp::Layout layout, const tp::Options& o, report::Report* keep = nullptr) {
   report::Report local;
   report::Report& r = keep ? *keep : local;
-  tp::setUp(r, layout, o, DM().openDataSet(), printedScope());
+  tp::setUp(r, layout, o, *DM().dataSet(), printedScope());
   EXPECT_TRUE(r.prepare()) << r.errorString().toStdString();
   return printed(r, QStringLiteral("memoName"));
 }
@@ -297,9 +297,9 @@ TEST_F(TrialBalancePrintTest, AnExportProposesTheStatementTheDepartmentAndThePer
   QStringList files;
   report::setPreviewer([&](report::Report& r, QWidget*) { files << r.documentName(); });
   tp::Options o;
-  tp::run(tp::PrintA, o, DM().openDataSet(), printedScope(), nullptr);
+  tp::run(tp::PrintA, o, *DM().dataSet(), printedScope(), nullptr);
   o.statement = books::IncomeStatement;
-  tp::run(tp::PrintA, o, DM().openDataSet(), printedScope(), nullptr);
+  tp::run(tp::PrintA, o, *DM().dataSet(), printedScope(), nullptr);
   EXPECT_EQ(files, (QStringList{"貸借対照表(試算表)_一般会計_2024年4月～2025年3月",
                                 "収支計算書(試算表)_一般会計_2024年4月～2025年3月"}));
 }
@@ -311,7 +311,7 @@ TEST_F(TrialBalancePrintTest, PeriodDepartmentAndTitleComeFromTheScopeAndTheData
   smallChart();
   DM().SeiriMode = 0;
   DM().CurBumonName = QStringLiteral("一般会計");
-  core::OpenDataSet ds = DM().openDataSet();
+  core::OpenDataSet ds = *DM().dataSet();
   ds.seirekiMode = 1;
   ds.syohyoMei[0] = QStringLiteral("財産目録");
   core::Scope scope = printedScope();

@@ -74,7 +74,7 @@ class BudgetPrintTest : public ::testing::Test {
   // Prepares a print of department 1 and returns the account names it printed.
   QStringList names(bp::Statement s, const bp::Options& o, report::Report& r, int revision = 1) {
     if (s == bp::Revised) bp::buildRevisedTable(1, revision);
-    bp::setUp(r, t.dm().openDataSet(), t.dm().scope(), s, o, 1, revision);
+    bp::setUp(r, *t.dm().dataSet(), t.dm().scope(), s, o, 1, revision);
     EXPECT_TRUE(r.prepare()) << r.errorString().toStdString();
     return printed(r, QStringLiteral("memoKamoku"));
   }
@@ -283,7 +283,7 @@ TEST_F(BudgetPrintTest, TitlesPeriodHeadTextsShadingAndZeros) {
         Period{QDate(2023, 4, 1), 0,
                QStringLiteral("令和05年 4月 1日から    令和06年 3月31日まで")}}) {
     t.dm().SeirekiMode = p.seireki;
-    EXPECT_EQ(bp::periodText(p.start, t.dm().openDataSet()), p.text);
+    EXPECT_EQ(bp::periodText(p.start, *t.dm().dataSet()), p.text);
   }
   t.dm().SeirekiMode = 1;
 
@@ -342,7 +342,7 @@ TEST_F(BudgetPrintTest, TitlesPeriodHeadTextsShadingAndZeros) {
   for (const bp::Statement st : {bp::ThisYear, bp::Revised}) {
     if (st == bp::Revised) bp::buildRevisedTable(3, 2);
     report::Report e;
-    bp::setUp(e, t.dm().openDataSet(), t.dm().scope(), st, bp::Options(), 3, 2);
+    bp::setUp(e, *t.dm().dataSet(), t.dm().scope(), st, bp::Options(), 3, 2);
     ASSERT_TRUE(e.prepare()) << e.errorString().toStdString();
     EXPECT_EQ(e.prepared().pageCount(), 1);
     EXPECT_EQ(printed(e, QStringLiteral("memoTitle")).size(), 1);
@@ -544,7 +544,7 @@ TEST(BudgetPrintGenerated, StatementAndRevisedBudgetExportToPdf) {
     opt.remarks = c.remarks;
     if (c.statement == bp::Revised) bp::buildRevisedTable(1, c.revision);
     report::Report r;
-    bp::setUp(r, dm.openDataSet(), dm.scope(), c.statement, opt, 1, c.revision);
+    bp::setUp(r, *dm.dataSet(), dm.scope(), c.statement, opt, 1, c.revision);
     const QString path = QDir(dir).filePath(QLatin1String(c.file));
     ASSERT_TRUE(r.exportPdf(path)) << r.errorString().toStdString();
     EXPECT_GT(QFileInfo(path).size(), 1000);

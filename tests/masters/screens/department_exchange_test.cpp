@@ -99,7 +99,7 @@ class ExchangeTest : public ::testing::Test {
 
   TestDM t;
   ScriptedUi ui;
-  masters::DepartmentExchange ex{t.dm().openDataSet()};
+  masters::DepartmentExchange ex{*t.dm().dataSet()};
 };
 
 TEST_F(ExchangeTest, ExportIntoANewFolderCreatesTheTablesWithTheMarkedDepartments) {
@@ -273,7 +273,7 @@ TEST_F(ExchangeTest, AnImportHoldingAnAmountBeyondTheLimitChangesNothing) {
 TEST_F(ExchangeTest, ALockedDataSetImportsNothing) {
   const QString folder = otherDataSet();
   t.dm().DataLock = 1;
-  ex = masters::DepartmentExchange(t.dm().openDataSet());
+  ex = masters::DepartmentExchange(*t.dm().dataSet());
   const QString before = everything();
   ui.answer(core::Answer::Yes);
   EXPECT_EQ(ex.importDepartments(folder, {1}), Result::Locked);

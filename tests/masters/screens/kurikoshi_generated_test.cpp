@@ -65,7 +65,7 @@ TEST(KurikoshiGeneratedTest, StoredBalancesAreWhatTheRecalculationGivesAndTheSid
       s.grab().save(QDir(keep).filePath("kurikoshi_generated.png"));
       report::Report r;
       masters::kurikoshiprint::Options o;
-      masters::kurikoshiprint::setUp(r, dm.openDataSet(), dm.scope(), o, 1);
+      masters::kurikoshiprint::setUp(r, *dm.dataSet(), dm.scope(), o, 1);
       EXPECT_TRUE(r.exportPdf(QDir(keep).filePath("kurikoshi_generated.pdf")));
     }
     s.accept();

@@ -71,7 +71,7 @@ class OpeningBalancePrintTest : public ::testing::Test {
   }
   QString dumpOf(const kp::Options& o) {
     report::Report r;
-    kp::setUp(r, t.dm().openDataSet(), t.dm().scope(), o, 1);
+    kp::setUp(r, *t.dm().dataSet(), t.dm().scope(), o, 1);
     EXPECT_TRUE(r.prepare()) << r.errorString().toStdString();
     return r.dump();
   }
@@ -126,7 +126,7 @@ TEST_F(OpeningBalancePrintTest, LayoutTitleDateShadingAndZeros) {
   o.zeroRows = 0;
   o.fontSize = "11";
   report::Report r;
-  kp::setUp(r, t.dm().openDataSet(), t.dm().scope(), o, 1);
+  kp::setUp(r, *t.dm().dataSet(), t.dm().scope(), o, 1);
   EXPECT_DOUBLE_EQ(r.band("MasterDataL").height(), report::unitsToMm(18));
   EXPECT_DOUBLE_EQ(r.band("MasterDataR").height(), report::unitsToMm(18));
   EXPECT_EQ(r.band("MasterDataL").font().size, 11);
@@ -160,7 +160,7 @@ TEST_F(OpeningBalancePrintTest, LayoutTitleDateShadingAndZeros) {
   o.zeroDisplay = 0;
   o.shading = 1;
   report::Report plain;
-  kp::setUp(plain, t.dm().openDataSet(), t.dm().scope(), o, 1);
+  kp::setUp(plain, *t.dm().dataSet(), t.dm().scope(), o, 1);
   ASSERT_TRUE(plain.prepare());
   EXPECT_FALSE(plain.dump().contains(QStringLiteral("#f5fff0")));
   EXPECT_TRUE(
@@ -179,7 +179,7 @@ TEST_F(OpeningBalancePrintTest, LayoutTitleDateShadingAndZeros) {
     report::Report pdf;
     kp::Options shown;
     shown.zeroRows = 0;
-    kp::setUp(pdf, t.dm().openDataSet(), t.dm().scope(), shown, 1);
+    kp::setUp(pdf, *t.dm().dataSet(), t.dm().scope(), shown, 1);
     ASSERT_TRUE(pdf.exportPdf(QDir(keep).filePath("kurikoshi_bs.pdf")));
   }
 }

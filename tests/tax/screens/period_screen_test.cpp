@@ -69,7 +69,7 @@ TEST_F(PeriodScreen, ShowsThePeriodOfThePrintHeadAndRunsTheChosenOne) {
   EXPECT_EQ(db::scalar(db::WWW, "SELECT COUNT(*) FROM WTBL9").toInt(), 1);
   EXPECT_EQ(resultOpened_, 1);
   EXPECT_EQ(resultPeriod_, (core::RunPeriodRequest{QDate(2019, 10, 1), QDate(2020, 3, 31)}));
-  EXPECT_DOUBLE_EQ(dm().StdKeisu, 1.1);
+  EXPECT_DOUBLE_EQ(dm().dataSet()->rates.StdKeisu, 1.1);
 }
 
 // The result screen computes with the rates of the stored period start; before
@@ -83,10 +83,10 @@ TEST_F(PeriodScreen, TheRunLoadsTheRatesOfThePeriodStartForTheResult) {
   for (const Case& c : {Case{4, 1.08, 0}, Case{10, 1.1, 1.08}}) {
     box(2)->setValue(c.month);
     QTest::mouseClick(button("BitBtn1"), Qt::LeftButton);
-    EXPECT_DOUBLE_EQ(dm().StdKeisu, c.std) << c.month;
-    EXPECT_DOUBLE_EQ(dm().KeigenKeisu, c.reduced) << c.month;
-    EXPECT_DOUBLE_EQ(dm().KeigenKokuRitu, 0.0624) << c.month;
-    EXPECT_DOUBLE_EQ(dm().KeigenChihouHiritu, 22.0 / 78.0) << c.month;
+    EXPECT_DOUBLE_EQ(dm().dataSet()->rates.StdKeisu, c.std) << c.month;
+    EXPECT_DOUBLE_EQ(dm().dataSet()->rates.KeigenKeisu, c.reduced) << c.month;
+    EXPECT_DOUBLE_EQ(dm().dataSet()->rates.KeigenKokuRitu, 0.0624) << c.month;
+    EXPECT_DOUBLE_EQ(dm().dataSet()->rates.KeigenChihouHiritu, 22.0 / 78.0) << c.month;
   }
   EXPECT_EQ(resultOpened_, 2);
 }

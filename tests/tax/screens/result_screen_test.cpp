@@ -65,7 +65,7 @@ class ResultScreen : public TaxTest {
   void open(const QDate& from = kFrom) {
     runGeneral(from, kTo);
     // The rates as the period screen loads them for its result screen.
-    dm().ConstInitil2(dm().KaiseiBi);
+    dm().ConstInitil2(dm().dataSet()->kaiseiBi);
     dm().ConstInitil2(from);
     screen_ = std::make_unique<Tsyohizei_fm>(core::RunPeriodRequest{from, kTo});
     screen_->show();

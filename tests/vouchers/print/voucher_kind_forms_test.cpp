@@ -168,7 +168,7 @@ class VoucherKindFormsTest : public ::testing::Test {
       ++previews;
       check(rep);
     });
-    vprint::run(t.dm().openDataSet(), r, nullptr);
+    vprint::run(*t.dm().dataSet(), r, nullptr);
     EXPECT_EQ(previews, 1);
   }
 
@@ -481,7 +481,7 @@ TEST(VoucherKindFormsGenerated, PdfPagesOfTheThreeForms) {
         EXPECT_FALSE(paths.contains(QString()));
       }
     });
-    EXPECT_GT(vprint::run(dm.openDataSet(), r, nullptr), 0) << layout;
+    EXPECT_GT(vprint::run(*dm.dataSet(), r, nullptr), 0) << layout;
     EXPECT_GT(QFileInfo(path).size(), 1000) << layout;
   }
   report::setPreviewer({});

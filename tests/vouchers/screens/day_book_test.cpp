@@ -119,7 +119,7 @@ TEST_F(DayBookTest, AdjustingAndUnsettledChoicesKeepTheirLines) {
     vouchers::daybook::Request r = request();
     r.options.adjusting = c.adjusting;
     r.options.unsettled = c.unsettled;
-    const report::DataSet rows = vouchers::daybook::lines(t.dm().openDataSet(), r);
+    const report::DataSet rows = vouchers::daybook::lines(*t.dm().dataSet(), r);
     QStringList kept;
     for (int i = 0; i < rows.rowCount(); ++i) kept << rows.value(i, "SNo").toString();
     EXPECT_EQ(kept, c.kept) << c.adjusting << c.unsettled;
@@ -155,7 +155,7 @@ TEST_F(DayBookTest, EachDayHasItsTotalAndThePeriodOneTotal) {
     EXPECT_EQ(printed(rep, "memoPage"), (QStringList{"1 / 2", "2 / 2"}));
     EXPECT_TRUE(printed(rep, "rectNoMask").isEmpty());
   });
-  EXPECT_EQ(vouchers::daybook::run(t.dm().openDataSet(), r, nullptr), 3);
+  EXPECT_EQ(vouchers::daybook::run(*t.dm().dataSet(), r, nullptr), 3);
   EXPECT_EQ(previews, 1);
   EXPECT_EQ(t.dm().DS_head().value("自期日").toDate(), QDate(2023, 4, 1));
 
@@ -175,7 +175,7 @@ TEST_F(DayBookTest, EachDayHasItsTotalAndThePeriodOneTotal) {
     EXPECT_EQ(printed(rep, "memoFrom").first(), QStringLiteral("令和05年 4月 1日から"));
     EXPECT_EQ(printed(rep, "memoDayTotal").size(), 2);
   });
-  vouchers::daybook::run(t.dm().openDataSet(), r, nullptr);
+  vouchers::daybook::run(*t.dm().dataSet(), r, nullptr);
 }
 
 TEST_F(DayBookTest, ASharedLinePrintsOnceOrAsItsShares) {
@@ -188,12 +188,12 @@ TEST_F(DayBookTest, ASharedLinePrintsOnceOrAsItsShares) {
   vouchers::daybook::Request r = request(0, 0);
   r.apportionOffered = true;
   r.options.apportion = 1;  // 按分表示しない
-  report::DataSet rows = vouchers::daybook::lines(t.dm().openDataSet(), r);
+  report::DataSet rows = vouchers::daybook::lines(*t.dm().dataSet(), r);
   ASSERT_EQ(rows.rowCount(), 1);
   EXPECT_EQ(rows.value(0, "FlgT").toInt(), 0);
   EXPECT_EQ(rows.value(0, "Lkingaku").toLongLong(), 900 * 10000);
   r.options.apportion = 0;  // 按分表示する
-  rows = vouchers::daybook::lines(t.dm().openDataSet(), r);
+  rows = vouchers::daybook::lines(*t.dm().dataSet(), r);
   ASSERT_EQ(rows.rowCount(), 3);
   EXPECT_EQ(rows.value(2, "部門名").toString(), "部門3");
   EXPECT_EQ(numbers(rows), (QStringList{"990005-  1", "990005-  1", "990005-  1"}));
@@ -210,7 +210,7 @@ TEST_F(DayBookTest, PdfPage) {
   vouchers::daybook::Request r = request();
   r.options.pageBreak = 1;
   report::setPreviewer([&](report::Report& rep, QWidget*) { EXPECT_TRUE(rep.exportPdf(path)); });
-  vouchers::daybook::run(t.dm().openDataSet(), r, nullptr);
+  vouchers::daybook::run(*t.dm().dataSet(), r, nullptr);
   EXPECT_GT(QFileInfo(path).size(), 1000);
 }
 

@@ -411,7 +411,7 @@ TEST_F(Input3KeysTest, StarCopiesTheLineAbove) {
   l.flgT = "2";
   l.Bumonmei = "部門2";
   s->entry().putWorkRow(l);
-  s->linePanel(3)->display(l, t.dm().ZeiKubunMei);
+  s->linePanel(3)->display(l, t.dm().dataSet()->zeiKubunMei);
   type(*s, 4, "Lcode", "*");
   TDenpyou3 expected = l;
   expected.SuB_No = 4;

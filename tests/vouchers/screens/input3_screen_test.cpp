@@ -142,7 +142,7 @@ TEST_F(Input3ScreenTest, ARefusedSaveKeepsTheTypedVoucherOnTheEntryTab) {
   l.LCode = "52000";
   l.Lkingaku = Amount::fromYen(800);
   s.entry().putWorkRow(l);
-  s.linePanel(1)->display(l, t.dm().ZeiKubunMei);
+  s.linePanel(1)->display(l, t.dm().dataSet()->zeiKubunMei);
   s.TotalsRefresh();
   ui.answer(core::Answer::Yes);  // the writer refuses: the voucher does not balance
   find<QTabWidget>(s, "PageControl1")->setCurrentIndex(1);

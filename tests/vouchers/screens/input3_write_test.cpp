@@ -33,7 +33,7 @@ class Input3WriteTest : public VoucherFixture {
   // A line put in the grid as the key flow puts it: the work table and its panel.
   void putLine(TInput3& s, const TDenpyou3& l) {
     s.entry().putWorkRow(l);
-    s.linePanel(l.SuB_No)->display(l, t.dm().ZeiKubunMei);
+    s.linePanel(l.SuB_No)->display(l, t.dm().dataSet()->zeiKubunMei);
   }
   // Dated 2026-05-01, one balanced line of 300 yen in the grid.
   void balancedVoucher(TInput3& s) {

@@ -101,7 +101,7 @@ class RecordFormsTest : public ::testing::Test {
                                       .arg(request.options.format + 1)
                                       .arg(previews)));
     });
-    return rf::run(t.dm().openDataSet(), request, nullptr);
+    return rf::run(*t.dm().dataSet(), request, nullptr);
   }
   static rf::Request request(int format, int from, int to) {
     rf::Request r;

@@ -186,8 +186,7 @@ TEST_F(VoucherCsvTest, KeepingNumbersRewritesTheSameLines) {
   // Lines changed after the export come back as the file holds them.
   db::exec(db::AAA, "UPDATE denpyou1 SET tekiyou1 = 'changed', Lkingaku = 0 WHERE SNo = 103");
   db::exec(db::AAA, "DELETE FROM denpyou1 WHERE SNo = 105 AND Sub_No = 2");
-  EXPECT_EQ(vouchers::importSystem(t.dm().openDataSet(), path, vouchers::KeepNumbers, {"1", 1}),
-            12);
+  EXPECT_EQ(vouchers::importSystem(*t.dm().dataSet(), path, vouchers::KeepNumbers, {"1", 1}), 12);
   EXPECT_EQ(journal(), before);
   EXPECT_EQ(ui.lastText(), QStringLiteral(" 12 件の仕訳を読込見ました。"));
 }
@@ -199,7 +198,7 @@ TEST_F(VoucherCsvTest, PerDepartmentKeepingNumbersTouchesOnlyTheFormsDepartment)
   const QString path = file("dept.csv");
   write(path, {kHeader, systemLine("10001", 1, 1, "111"), systemLine("20001", 1, 2, "222"),
                systemLine("10001", 2, 1, "333")});
-  EXPECT_EQ(vouchers::importSystem(t.dm().openDataSet(), path, vouchers::KeepNumbers, {"1", 1}), 2);
+  EXPECT_EQ(vouchers::importSystem(*t.dm().dataSet(), path, vouchers::KeepNumbers, {"1", 1}), 2);
   EXPECT_EQ(keys(), (QStringList{"10001-1", "10001-2", "20001-1"}));
   EXPECT_EQ(db::scalar(db::AAA, "SELECT Lkingaku FROM denpyou1 WHERE SNo = 20001").toLongLong(),
             200 * 10000);
@@ -229,7 +228,7 @@ TEST_F(VoucherCsvTest, NewNumbersFollowTheNumberingRule) {
                  systemLine("100", 9, c.department), systemLine("101", 1, c.department),
                  systemLine("101", 2, c.department)});
     EXPECT_EQ(
-        vouchers::importSystem(t.dm().openDataSet(), path, vouchers::NewNumbers, {d, c.department}),
+        vouchers::importSystem(*t.dm().dataSet(), path, vouchers::NewNumbers, {d, c.department}),
         5);
     EXPECT_EQ(keys("SNo <> 57"), c.expected) << c.perDepartment << c.department;
   }
@@ -253,13 +252,13 @@ TEST_F(VoucherCsvTest, ALargeFileWithNewNumbersIsCheckedLineByLineBeforeItsVouch
   bad[4] = row("2", 2, {{"Lcode", ""}, {"Lkingaku", ""}, {"Rkingaku", "90"}});
   bad[2989] = row("1495", 1, {{"Rcode", ""}, {"Rkingaku", ""}, {"FlgT", "4"}});
   write(path, bad);
-  EXPECT_EQ(vouchers::importSystem(t.dm().openDataSet(), path, vouchers::NewNumbers, {"1", 1}), -1);
+  EXPECT_EQ(vouchers::importSystem(*t.dm().dataSet(), path, vouchers::NewNumbers, {"1", 1}), -1);
   EXPECT_EQ(ui.lastText(), "2990 行目：部門コード '4' の部門には読み込めません。");
   EXPECT_EQ(digest(), before);
   // Without that line the unbalanced voucher is.
   bad[2989] = lines[2989];
   write(path, bad);
-  EXPECT_EQ(vouchers::importSystem(t.dm().openDataSet(), path, vouchers::NewNumbers, {"1", 1}), -1);
+  EXPECT_EQ(vouchers::importSystem(*t.dm().dataSet(), path, vouchers::NewNumbers, {"1", 1}), -1);
   EXPECT_EQ(ui.lastText(),
             "4 行目：伝票番号 2 の伝票の借方合計 100 円と貸方合計 90 円が一致しません。");
   EXPECT_EQ(digest(), before);
@@ -269,7 +268,7 @@ TEST_F(VoucherCsvTest, ALargeFileWithNewNumbersIsCheckedLineByLineBeforeItsVouch
            "CREATE TRIGGER fail BEFORE INSERT ON denpyou1 WHEN NEW.SNo = 1400 "
            "BEGIN SELECT RAISE(FAIL, 'refused'); END");
   write(path, lines);
-  EXPECT_EQ(vouchers::importSystem(t.dm().openDataSet(), path, vouchers::NewNumbers, {"1", 1}), -1);
+  EXPECT_EQ(vouchers::importSystem(*t.dm().dataSet(), path, vouchers::NewNumbers, {"1", 1}), -1);
   EXPECT_EQ(ui.lastText(), texts::kNotStored);
   EXPECT_EQ(digest(), before);
   db::exec(db::AAA, "DROP TRIGGER fail");
@@ -277,7 +276,7 @@ TEST_F(VoucherCsvTest, ALargeFileWithNewNumbersIsCheckedLineByLineBeforeItsVouch
   // no transaction is left open.
   const int pages = db::scalar(db::AAA, "PRAGMA page_count").toInt();
   db::exec(db::AAA, QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 2));
-  EXPECT_EQ(vouchers::importSystem(t.dm().openDataSet(), path, vouchers::NewNumbers, {"1", 1}), -1);
+  EXPECT_EQ(vouchers::importSystem(*t.dm().dataSet(), path, vouchers::NewNumbers, {"1", 1}), -1);
   EXPECT_EQ(ui.lastText(), texts::kNotStored +
                                QStringLiteral("\nディスクの空き容量が足りません：") +
                                QDir::toNativeSeparators(QDir::cleanPath(db::folderOf(db::AAA))));
@@ -285,8 +284,7 @@ TEST_F(VoucherCsvTest, ALargeFileWithNewNumbersIsCheckedLineByLineBeforeItsVouch
   db::exec(db::AAA, "PRAGMA max_page_count = 1073741823");
   EXPECT_EQ(digest(), before);
   // The sound file: every line, in file order.
-  EXPECT_EQ(vouchers::importSystem(t.dm().openDataSet(), path, vouchers::NewNumbers, {"1", 1}),
-            3000);
+  EXPECT_EQ(vouchers::importSystem(*t.dm().dataSet(), path, vouchers::NewNumbers, {"1", 1}), 3000);
   EXPECT_EQ(keys(), expected);
 }
 
@@ -295,7 +293,7 @@ TEST_F(VoucherCsvTest, NewNumbersSkipANumberAnotherDepartmentHolds) {
   put(30001, 1, 1, "2023-04-01", 1, "stray");  // department 1 holds 30001
   const QString path = file("skip.csv");
   write(path, {kHeader, systemLine("1", 1, 3), systemLine("2", 1, 3)});
-  vouchers::importSystem(t.dm().openDataSet(), path, vouchers::NewNumbers, {"3", 3});
+  vouchers::importSystem(*t.dm().dataSet(), path, vouchers::NewNumbers, {"3", 3});
   EXPECT_EQ(keys("FlgT = 3"), (QStringList{"30002-1", "30003-1"}));
 }
 
@@ -307,7 +305,7 @@ TEST_F(VoucherCsvTest, SubAccountCodesAndSkippedLines) {
                systemLine("10001", 4, 3),  // another department: skipped
                systemLine("10001", 5, 1).replace(",,,1,,,", ",,,01,,,"),  // "01" is not "1"
                systemLine("10001", 6, 1).replace(",,,1,,,", ",,,,,,")});  // no department
-  EXPECT_EQ(vouchers::importSystem(t.dm().openDataSet(), path, vouchers::KeepNumbers, {"1", 1}), 3);
+  EXPECT_EQ(vouchers::importSystem(*t.dm().dataSet(), path, vouchers::KeepNumbers, {"1", 1}), 3);
   QStringList sub;
   db::Query q(db::AAA);
   q.execOrThrow("SELECT COALESCE(LHcode, '∅') FROM denpyou1 ORDER BY Sub_No");
@@ -319,7 +317,7 @@ TEST_F(VoucherCsvTest, AnEmptyCellKeepsTheStoredValueInModeZero) {
   put(5, 1, 1, "2023-05-01", 100, "元の摘要", 1);
   const QString path = file("keep.csv");
   write(path, {kHeader, R"(5,1,"2023/5/2","","52000","","",,,"","",,,1,,,)"});
-  vouchers::importSystem(t.dm().openDataSet(), path, vouchers::KeepNumbers, {"1", 1});
+  vouchers::importSystem(*t.dm().dataSet(), path, vouchers::KeepNumbers, {"1", 1});
   EXPECT_EQ(journal(), "5|1|2023-05-02|51100|52000|∅|∅|1000000|1000000|元の摘要|∅|∅|∅|1|∅|∅|1");
 }
 
@@ -343,8 +341,7 @@ TEST_F(VoucherCsvTest, ABadLineWritesNothingAndIsNamed) {
   for (const Case& c : cases) {
     const QString path = file("bad.csv");
     write(path, QStringList{kHeader} + c.lines);
-    EXPECT_EQ(vouchers::importSystem(t.dm().openDataSet(), path, vouchers::KeepNumbers, {"1", 1}),
-              -1);
+    EXPECT_EQ(vouchers::importSystem(*t.dm().dataSet(), path, vouchers::KeepNumbers, {"1", 1}), -1);
     EXPECT_TRUE(ui.lastText().startsWith(c.start)) << ui.lastText().toStdString();
     EXPECT_EQ(journal(), before);
   }
@@ -354,8 +351,7 @@ TEST_F(VoucherCsvTest, ABadLineWritesNothingAndIsNamed) {
   put(20001, 1, 2, "2023-05-01", 1, "部門2");
   const QString path = file("bad.csv");
   write(path, {kHeader, systemLine("10001", 1, 1), systemLine("20001", 1, 1)});
-  EXPECT_EQ(vouchers::importSystem(t.dm().openDataSet(), path, vouchers::KeepNumbers, {"1", 1}),
-            -1);
+  EXPECT_EQ(vouchers::importSystem(*t.dm().dataSet(), path, vouchers::KeepNumbers, {"1", 1}), -1);
   EXPECT_EQ(ui.lastText(), "3 行目：伝票番号 20001-1 は他の部門の仕訳にあります。");
   EXPECT_EQ(keys(), (QStringList{"1-1", "20001-1"}));
 }
@@ -366,10 +362,9 @@ TEST_F(VoucherCsvTest, ALockedDataSetRefusesBothImports) {
   const QString office = file("office.csv");
   write(office, {kOfficeHeader, "1,,2023/04/01,51100,,100,11100,,100,会費,"});
   t.dm().DataLock = 1;
-  EXPECT_EQ(vouchers::importSystem(t.dm().openDataSet(), system, vouchers::NewNumbers, {"1", 1}),
-            -1);
+  EXPECT_EQ(vouchers::importSystem(*t.dm().dataSet(), system, vouchers::NewNumbers, {"1", 1}), -1);
   EXPECT_EQ(ui.lastText(), QStringLiteral("データがロックされていますので、変更できません。"));
-  EXPECT_EQ(vouchers::importOutsideOffice(t.dm().openDataSet(), office, 1), -1);
+  EXPECT_EQ(vouchers::importOutsideOffice(*t.dm().dataSet(), office, 1), -1);
   EXPECT_EQ(ui.lastText(), QStringLiteral("データがロックされていますので、変更できません。"));
   EXPECT_TRUE(keys().isEmpty());
 }
@@ -385,7 +380,7 @@ TEST_F(VoucherCsvTest, OutsideOfficeLinesMakeAVoucherPerDate) {
          "1,本部,2023/06/30,51100,,500,11100,,500,月末,",     // another date
          "1,本部,2023/04/03,,,600,11100,,600,終わり,",        // no debit code: the end
          "1,本部,2023/04/04,51100,,700,11100,,700,読まない,"});
-  EXPECT_EQ(vouchers::importOutsideOffice(t.dm().openDataSet(), path, 1), 5);
+  EXPECT_EQ(vouchers::importOutsideOffice(*t.dm().dataSet(), path, 1), 5);
   EXPECT_EQ(ui.lastText().toStdString(),
             "仕訳件数【5】のデータ読込が完了しました。\n"
             "7 行目は借方科目が空欄のため、そこで読込を終えました。この行から後の 2 行は"
@@ -402,7 +397,7 @@ TEST_F(VoucherCsvTest, OutsideOfficeNumbersPerDepartmentAndRefusals) {
   const QString path = file("office.csv");
   write(path, {kOfficeHeader, "3,,2023/04/01,51100,,1,11100,,1,a,",
                "3,,2023/04/01,51100,,2,11100,,2,b,", "3,,2023/04/02,51100,,3,11100,,3,c,"});
-  EXPECT_EQ(vouchers::importOutsideOffice(t.dm().openDataSet(), path, 3), 3);
+  EXPECT_EQ(vouchers::importOutsideOffice(*t.dm().dataSet(), path, 3), 3);
   EXPECT_EQ(ui.lastText(), QStringLiteral("仕訳件数【3】のデータ読込が完了しました。"));
   EXPECT_EQ(keys(), (QStringList{"30001-1", "30001-2", "30002-1"}));
 
@@ -422,7 +417,7 @@ TEST_F(VoucherCsvTest, OutsideOfficeNumbersPerDepartmentAndRefusals) {
   };
   for (const Case& c : cases) {
     write(path, {kOfficeHeader, "3,,2023/04/05,51100,,9,11100,,9,ok,", c.line});
-    EXPECT_EQ(vouchers::importOutsideOffice(t.dm().openDataSet(), path, 3), -1);
+    EXPECT_EQ(vouchers::importOutsideOffice(*t.dm().dataSet(), path, 3), -1);
     EXPECT_TRUE(ui.lastText().startsWith(c.message)) << ui.lastText().toStdString();
     EXPECT_EQ(keys().size(), 3);
   }
@@ -844,10 +839,10 @@ TEST_F(VoucherCsvTest, MalformedFilesOfBothLayoutsAreRefusedWithTheirLineAndStor
     const QString path = file("bad.csv");
     if (c.layout == System) {
       write(path, QStringList{kHeader, row("6", 1)} + c.lines);
-      EXPECT_EQ(vouchers::importSystem(t.dm().openDataSet(), path, c.mode, {"1", 1}), -1) << c.what;
+      EXPECT_EQ(vouchers::importSystem(*t.dm().dataSet(), path, c.mode, {"1", 1}), -1) << c.what;
     } else {
       write(path, QStringList{kOfficeHeader, "1,,2023/04/01,51100,,100,11100,,100,ok,"} + c.lines);
-      EXPECT_EQ(vouchers::importOutsideOffice(t.dm().openDataSet(), path, 1), -1) << c.what;
+      EXPECT_EQ(vouchers::importOutsideOffice(*t.dm().dataSet(), path, 1), -1) << c.what;
     }
     EXPECT_EQ(ui.lastText().toStdString(), c.message.toStdString()) << c.what;
     EXPECT_EQ(digest(), before) << c.what;
@@ -879,7 +874,7 @@ TEST_F(VoucherCsvTest, SoundFilesOfEveryShapeAreTaken) {
          row("4", 2, {{"Lkingaku", " -0.5 "}, {"Rkingaku", "-.5"}}),
          // An apportioned line.
          row("990001", 1, {{"FlgT", "0"}, {"hizuke", "2024/03/31"}})});
-  EXPECT_EQ(vouchers::importSystem(t.dm().openDataSet(), path, vouchers::KeepNumbers, {"1", 1}), 6);
+  EXPECT_EQ(vouchers::importSystem(*t.dm().dataSet(), path, vouchers::KeepNumbers, {"1", 1}), 6);
   EXPECT_EQ(ui.lastText().toStdString(),
             " 6 件の仕訳を読込見ました。\n"
             "長すぎる摘要 2 件は、40 バイト（全角 20 文字）までに切り詰めました。");
@@ -903,7 +898,7 @@ TEST_F(VoucherCsvTest, SoundFilesOfEveryShapeAreTaken) {
          "2,,hello,51100,,100,11100,,100,他部門,", R"(1,,2023/04/02,51100,,"1,000",,,,借方,)",
          "1,,2023/04/02,,,,11100,,1000," + longText + ","});
   // The last line has no debit code: the reading ends before it.
-  EXPECT_EQ(vouchers::importOutsideOffice(t.dm().openDataSet(), office, 1), -1);
+  EXPECT_EQ(vouchers::importOutsideOffice(*t.dm().dataSet(), office, 1), -1);
   EXPECT_EQ(ui.lastText().toStdString(),
             texts::atLine(4, texts::unbalanced(texts::officeVoucher("2023/04/02"), "1,000", "0"))
                 .toStdString());
@@ -911,7 +906,7 @@ TEST_F(VoucherCsvTest, SoundFilesOfEveryShapeAreTaken) {
         {kOfficeHeader, "1,,2022/04/01,51100,,100,11100,,100,去年,1",
          "2,,hello,51100,,100,11100,,100,他部門,", R"(1,,2023/04/02,51100,,"1,000",,,,借方,)",
          "1,,2023/04/02,52000,,0,11300,,1000," + longText + ","});
-  EXPECT_EQ(vouchers::importOutsideOffice(t.dm().openDataSet(), office, 1), 4);
+  EXPECT_EQ(vouchers::importOutsideOffice(*t.dm().dataSet(), office, 1), 4);
   EXPECT_EQ(ui.lastText().toStdString(),
             "仕訳件数【4】のデータ読込が完了しました。\n"
             "長すぎる摘要 1 件は、40 バイト（全角 20 文字）までに切り詰めました。");
@@ -957,7 +952,7 @@ TEST_F(VoucherCsvTest, OfficeImportTakesDepartmentZeroAndRefusesASummaryDepartme
   EXPECT_EQ(run(9), QDialog::Rejected);
   EXPECT_EQ(ui.lastText().toStdString(), "ここは入力部門ではないので、選択できません。");
   EXPECT_EQ(digest(), before);
-  EXPECT_EQ(vouchers::importOutsideOffice(t.dm().openDataSet(), office, 9), -1);
+  EXPECT_EQ(vouchers::importOutsideOffice(*t.dm().dataSet(), office, 9), -1);
   EXPECT_EQ(ui.lastText().toStdString(), "ここは入力部門ではないので、選択できません。");
   EXPECT_EQ(digest(), before);
 
@@ -969,10 +964,10 @@ TEST_F(VoucherCsvTest, OfficeImportTakesDepartmentZeroAndRefusesASummaryDepartme
   // Its lines are the apportioned ones.
   db::exec(db::AAA, "DELETE FROM denpyou1");
   write(office, {kOfficeHeader, "0,,2023/04/01,11100,,1000,11100,,1000,按分なし,"});
-  EXPECT_EQ(vouchers::importOutsideOffice(t.dm().openDataSet(), office, 0), -1);
+  EXPECT_EQ(vouchers::importOutsideOffice(*t.dm().dataSet(), office, 0), -1);
   EXPECT_EQ(ui.lastText().toStdString(), texts::atLine(2, texts::kNotApportioned).toStdString());
   write(office, {kOfficeHeader, "0,,2023/04/01,11100,,1000,52000,,999,按分,"});
-  EXPECT_EQ(vouchers::importOutsideOffice(t.dm().openDataSet(), office, 0), -1);
+  EXPECT_EQ(vouchers::importOutsideOffice(*t.dm().dataSet(), office, 0), -1);
   EXPECT_EQ(ui.lastText().toStdString(),
             texts::atLine(2, texts::kApportionedCompound).toStdString());
   EXPECT_TRUE(keys().isEmpty());
@@ -994,12 +989,11 @@ TEST_F(VoucherCsvTest, AVoucherAsLongAsTheEntryScreenHoldsIsTaken) {
   const QString officePath = file("office.csv");
   write(systemPath, system);
   write(officePath, office);
-  EXPECT_EQ(
-      vouchers::importSystem(t.dm().openDataSet(), systemPath, vouchers::KeepNumbers, {"1", 1}),
-      38);
-  EXPECT_EQ(
-      vouchers::importSystem(t.dm().openDataSet(), systemPath, vouchers::NewNumbers, {"1", 1}), 38);
-  EXPECT_EQ(vouchers::importOutsideOffice(t.dm().openDataSet(), officePath, 1), 21);
+  EXPECT_EQ(vouchers::importSystem(*t.dm().dataSet(), systemPath, vouchers::KeepNumbers, {"1", 1}),
+            38);
+  EXPECT_EQ(vouchers::importSystem(*t.dm().dataSet(), systemPath, vouchers::NewNumbers, {"1", 1}),
+            38);
+  EXPECT_EQ(vouchers::importOutsideOffice(*t.dm().dataSet(), officePath, 1), 21);
   EXPECT_EQ(db::scalar(db::AAA,
                        "SELECT COUNT(*) FROM denpyou1 GROUP BY SNo "
                        "ORDER BY COUNT(*) DESC LIMIT 1")
@@ -1010,8 +1004,8 @@ TEST_F(VoucherCsvTest, AVoucherAsLongAsTheEntryScreenHoldsIsTaken) {
   system << row("7", 21);
   write(systemPath, system);
   const int before = db::scalar(db::AAA, "SELECT COUNT(*) FROM denpyou1").toInt();
-  EXPECT_EQ(
-      vouchers::importSystem(t.dm().openDataSet(), systemPath, vouchers::NewNumbers, {"1", 1}), 39);
+  EXPECT_EQ(vouchers::importSystem(*t.dm().dataSet(), systemPath, vouchers::NewNumbers, {"1", 1}),
+            39);
   EXPECT_EQ(db::scalar(db::AAA, "SELECT COUNT(*) FROM denpyou1").toInt(), before + 39);
 }
 
@@ -1019,23 +1013,23 @@ TEST_F(VoucherCsvTest, AReadingEndedEarlySaysWhereAndWhatItLeft) {
   const QString path = file("blank.csv");
   // Lines after a blank one, an empty spreadsheet row not among them.
   write(path, {kHeader, row("7", 1), "", row("8", 1), ",,,,,,,,,,,,,,,,", row("9", 1)});
-  EXPECT_EQ(vouchers::importSystem(t.dm().openDataSet(), path, vouchers::NewNumbers, {"1", 1}), 1);
+  EXPECT_EQ(vouchers::importSystem(*t.dm().dataSet(), path, vouchers::NewNumbers, {"1", 1}), 1);
   EXPECT_EQ(ui.lastText().toStdString(),
             " 1 件の仕訳を読込見ました。\n"
             "3 行目が空白行のため、そこで読込を終えました。その後の 2 行は読み込んでいません。");
   // Nothing but blank lines and empty rows after it: the file simply ends.
   write(path, {kHeader, row("7", 1), "", "", ",,,,,,,,,,,,,,,,"});
-  EXPECT_EQ(vouchers::importSystem(t.dm().openDataSet(), path, vouchers::NewNumbers, {"1", 1}), 1);
+  EXPECT_EQ(vouchers::importSystem(*t.dm().dataSet(), path, vouchers::NewNumbers, {"1", 1}), 1);
   EXPECT_EQ(ui.lastText(), QStringLiteral(" 1 件の仕訳を読込見ました。"));
 
   write(path, {kOfficeHeader, "1,,2023/04/01,51100,,1,11100,,1,a,", "",
                "1,,2023/04/02,51100,,1,11100,,1,b,"});
-  EXPECT_EQ(vouchers::importOutsideOffice(t.dm().openDataSet(), path, 1), 1);
+  EXPECT_EQ(vouchers::importOutsideOffice(*t.dm().dataSet(), path, 1), 1);
   EXPECT_EQ(ui.lastText().toStdString(),
             "仕訳件数【1】のデータ読込が完了しました。\n"
             "3 行目が空白行のため、そこで読込を終えました。その後の 1 行は読み込んでいません。");
   write(path, {kOfficeHeader, "1,,2023/04/01,51100,,1,11100,,1,a,", ",,,,,,,,,,", ""});
-  EXPECT_EQ(vouchers::importOutsideOffice(t.dm().openDataSet(), path, 1), 1);
+  EXPECT_EQ(vouchers::importOutsideOffice(*t.dm().dataSet(), path, 1), 1);
   EXPECT_EQ(ui.lastText(), QStringLiteral("仕訳件数【1】のデータ読込が完了しました。"));
 }
 
@@ -1047,7 +1041,7 @@ TEST_F(VoucherCsvTest, ALineOfDescriptionsOnlyComesBackAsTheEntryScreenWritesIt)
            "VALUES (3, 2, '2023-05-01', '５月分', 1)");
   const QString path = file("memo.csv");
   vouchers::exportRange(3, 3, path, core::Access());
-  EXPECT_EQ(vouchers::importSystem(t.dm().openDataSet(), path, vouchers::NewNumbers, {"1", 1}), 2);
+  EXPECT_EQ(vouchers::importSystem(*t.dm().dataSet(), path, vouchers::NewNumbers, {"1", 1}), 2);
   EXPECT_EQ(lines("SNo = 4"), (QStringList{lines("SNo = 3")[0].replace("3|1|", "4|1|"),
                                            lines("SNo = 3")[1].replace("3|2|", "4|2|")}));
 }
@@ -1063,14 +1057,13 @@ TEST_F(VoucherCsvTest, KeptNumbersMoveAStoredVoucherToAnotherDateOnlyWhole) {
   const QString path = file("move.csv");
   const QString dateOnly = R"(2,%1,"2023/05/10","","","","",,,"","",,,1,,,)";
   write(path, {kHeader, dateOnly.arg(1)});
-  EXPECT_EQ(vouchers::importSystem(t.dm().openDataSet(), path, vouchers::KeepNumbers, {"1", 1}),
-            -1);
+  EXPECT_EQ(vouchers::importSystem(*t.dm().dataSet(), path, vouchers::KeepNumbers, {"1", 1}), -1);
   EXPECT_EQ(ui.lastText(),
             texts::atLine(2, texts::twoDates(texts::fileVoucher("2"), "2023/05/02", "2023/05/10")));
   EXPECT_EQ(digest(), before);
   // Both lines: the voucher moves whole.
   write(path, {kHeader, dateOnly.arg(1), dateOnly.arg(2)});
-  EXPECT_EQ(vouchers::importSystem(t.dm().openDataSet(), path, vouchers::KeepNumbers, {"1", 1}), 2);
+  EXPECT_EQ(vouchers::importSystem(*t.dm().dataSet(), path, vouchers::KeepNumbers, {"1", 1}), 2);
   EXPECT_EQ(db::scalar(db::AAA, "SELECT GROUP_CONCAT(DISTINCT hizuke) FROM denpyou1 WHERE SNo = 2")
                 .toString(),
             QStringLiteral("2023-05-10"));
@@ -1090,14 +1083,14 @@ TEST_F(VoucherCsvTest, AControlByteInADescriptionIsNamedAsTheFileHoldsIt) {
     writeBytes(system, cp932::encode(QString::fromUtf8(kHeader)) + "\r\n" +
                            R"(7,1,"2023/05/01","51100","11100","","",100,100,")" + text +
                            R"(","",,,1,,,)" + "\r\n");
-    EXPECT_EQ(vouchers::importSystem(t.dm().openDataSet(), system, vouchers::NewNumbers, {"1", 1}),
+    EXPECT_EQ(vouchers::importSystem(*t.dm().dataSet(), system, vouchers::NewNumbers, {"1", 1}),
               -1);
     EXPECT_EQ(ui.lastText(),
               texts::atLine(2, texts::controlCharacter(uchar(byte), QStringLiteral("tekiyou1"))));
     const QString office = file("control-office.csv");
     writeBytes(office, cp932::encode(QString::fromUtf8(kOfficeHeader)) + "\r\n" +
                            "1,,2023/04/02,51100,,100,11100,,100," + text + ",\r\n");
-    EXPECT_EQ(vouchers::importOutsideOffice(t.dm().openDataSet(), office, 1), -1);
+    EXPECT_EQ(vouchers::importOutsideOffice(*t.dm().dataSet(), office, 1), -1);
     EXPECT_EQ(ui.lastText(),
               texts::atLine(2, texts::controlCharacter(uchar(byte), QStringLiteral("摘要"))));
   }

@@ -424,7 +424,7 @@ TEST_F(VoucherPrintTest, FormOfSevenLinesPrintsTitleNumberAndSums) {
     EXPECT_EQ(rep.prepared().pageCount(), 1);
     EXPECT_EQ(printed(rep, "memoBumonmei").mid(0, 1), QStringList{QStringLiteral("部門1")});
   });
-  EXPECT_EQ(vprint::run(t.dm().openDataSet(), r, nullptr), 7);
+  EXPECT_EQ(vprint::run(*t.dm().dataSet(), r, nullptr), 7);
   EXPECT_EQ(previews, 1);
   // The run wrote the period into the print head and P10 into row 1.
   EXPECT_EQ(t.dm().DS_head().value("自期日").toDate(), QDate(2023, 4, 1));
@@ -440,7 +440,7 @@ TEST_F(VoucherPrintTest, FormOfSevenLinesPrintsTitleNumberAndSums) {
     EXPECT_TRUE(printed(rep, "memoHoujin").isEmpty());
     EXPECT_EQ(printed(rep, "rectNoMask").size(), 1);
   });
-  vprint::run(t.dm().openDataSet(), r, nullptr);
+  vprint::run(*t.dm().dataSet(), r, nullptr);
 }
 
 TEST_F(VoucherPrintTest, PageSizesReceiptAndSheetsPerLayout) {
@@ -466,7 +466,7 @@ TEST_F(VoucherPrintTest, PageSizesReceiptAndSheetsPerLayout) {
       const bool receipt = c.layout == vp::A4Twenty;
       EXPECT_EQ(printed(rep, "memoReceipt").size(), receipt ? 2 : 0) << c.layout;
     });
-    vprint::run(t.dm().openDataSet(), request(c.layout), nullptr);
+    vprint::run(*t.dm().dataSet(), request(c.layout), nullptr);
     EXPECT_EQ(previews, 1) << c.layout;
   }
   vprint::Request r = request(vp::A4Twenty);
@@ -475,7 +475,7 @@ TEST_F(VoucherPrintTest, PageSizesReceiptAndSheetsPerLayout) {
     ASSERT_TRUE(rep.prepare());
     EXPECT_TRUE(printed(rep, "memoReceipt").isEmpty());
   });
-  vprint::run(t.dm().openDataSet(), r, nullptr);
+  vprint::run(*t.dm().dataSet(), r, nullptr);
 }
 
 // With KAIKEI_VOUCHER_PDF=<folder> the pages of layouts 0, 2 and 3 are kept as
@@ -491,7 +491,7 @@ TEST_F(VoucherPrintTest, PdfPagesOfTheMainLayouts) {
     vprint::Request r = request(layout);
     r.options.kinds = 1;
     report::setPreviewer([&](report::Report& rep, QWidget*) { EXPECT_TRUE(rep.exportPdf(path)); });
-    vprint::run(t.dm().openDataSet(), r, nullptr);
+    vprint::run(*t.dm().dataSet(), r, nullptr);
     EXPECT_GT(QFileInfo(path).size(), 1000) << layout;
   }
 }
@@ -654,7 +654,7 @@ TEST_F(VoucherPrintTest, FormPutsBackARefusedDepartment) {
   db::exec(db::AAA, "UPDATE BUMON SET F2 = 'secret' WHERE code = 3");
   core::prepareDepartmentPasswords();
   t.dm().BumonPassF = 1;
-  t.dm().LoginPassword.clear();
+  t.dm().setLoginKey(core::LoginKey());
   TInput3Pform form;
   form.show();
   auto* list = form.findChild<QComboBox*>("ComboBox1");
