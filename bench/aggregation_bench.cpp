@@ -23,6 +23,7 @@
 #include "aggregation/JournalExport.h"
 #include "aggregation/U_Calc1.h"
 #include "aggregation/U_Calc5.h"
+#include "aggregation/screens/Modules.h"
 #include "core/TDM.h"
 #include "core/U_MakeTable.h"
 #include "core/WorkJournal.h"

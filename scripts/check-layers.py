@@ -62,7 +62,7 @@ PARTS = ("screens", "print")
 SCREEN_LIBRARIES = ("corescreens",)
 # Headers of a library of screens that are no screen but a helper of the
 # screens of every subsystem (and of app): only screens may include them.
-SCREEN_HELPERS = ("corescreens/DepartmentScope.h",)
+SCREEN_HELPERS = ("corescreens/DepartmentScope.h", "aggregation/screens/Modules.h")
 
 
 def read_layers(cmake_file):

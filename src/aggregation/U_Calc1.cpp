@@ -65,12 +65,7 @@ QString sums(const QStringList& amounts) {
 
 }  // namespace
 
-TCalc1& calc1() {
-  if (!instance) qFatal("calc1(): the computation module TCalc1 has not been created");
-  return *instance;
-}
-
-bool hasCalc1() { return instance != nullptr; }
+TCalc1* TCalc1::created() { return instance; }
 
 TCalc1::TCalc1() {
   if (instance) qFatal("TCalc1: only one module may exist");

@@ -30,6 +30,8 @@ class TCalc1 {
  public:
   // Registers the module (only one may exist at a time).
   TCalc1();
+  // The module registered; none while there is none.
+  static TCalc1* created();
   ~TCalc1();
   TCalc1(const TCalc1&) = delete;
   TCalc1& operator=(const TCalc1&) = delete;
@@ -99,7 +101,3 @@ class TCalc1 {
  private:
   void CreateTableSum(int sel);
 };
-
-// The module created at start; aborts when there is none.
-TCalc1& calc1();
-bool hasCalc1();

@@ -12,12 +12,7 @@ bool isBlank(QChar c) { return c == u' ' || c == u'\u3000' || c.unicode() < 0x20
 
 }  // namespace
 
-TCalc5& calc5() {
-  if (!instance) qFatal("calc5(): the computation module TCalc5 has not been created");
-  return *instance;
-}
-
-bool hasCalc5() { return instance != nullptr; }
+TCalc5* TCalc5::created() { return instance; }
 
 TCalc5::TCalc5() {
   if (instance) qFatal("TCalc5: only one module may exist");

@@ -19,6 +19,8 @@ class TCalc5 {
  public:
   // Registers the module (only one may exist at a time).
   TCalc5();
+  // The module registered; none while there is none.
+  static TCalc5* created();
   ~TCalc5();
   TCalc5(const TCalc5&) = delete;
   TCalc5& operator=(const TCalc5&) = delete;
@@ -104,7 +106,3 @@ class TCalc5 {
   QStringList utiwakeMoney_;
   int utiwakeRG3_ = 0;  // the choice of amounts of the last build
 };
-
-// The module created at start; aborts when there is none.
-TCalc5& calc5();
-bool hasCalc5();

@@ -1,4 +1,5 @@
 #include "AggFixture.h"
+#include "aggregation/screens/Modules.h"
 #include "support/ModuleScope.h"
 
 #include <QCryptographicHash>

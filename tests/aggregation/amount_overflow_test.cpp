@@ -10,6 +10,7 @@
 #include "aggregation/ModuleBreakdownSteps.h"
 #include "aggregation/ModuleSteps.h"
 #include "aggregation/PeriodRuns.h"
+#include "aggregation/screens/Modules.h"
 #include "core/SilentAbort.h"
 #include "support/ModuleScope.h"
 #include "support/ScriptedUi.h"

@@ -6,6 +6,7 @@
 // work journal built afterwards are those of eliminating on the built journal.
 
 #include "AggFixture.h"
+#include "aggregation/screens/Modules.h"
 #include "core/WorkJournal.h"
 #include "platform/db/ParallelScan.h"
 #include "support/ModuleScope.h"

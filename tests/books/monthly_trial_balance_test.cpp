@@ -11,6 +11,7 @@
 
 #include "CalcSteps.h"
 #include "aggregation/U_Calc5.h"
+#include "aggregation/screens/Modules.h"
 #include "books/MonthlyPosting.h"
 #include "core/TDM.h"
 #include "platform/db/Db.h"

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "aggregation/U_Calc1.h"
+#include "aggregation/screens/Modules.h"
 #include "core/TDM.h"
 
 namespace masters {

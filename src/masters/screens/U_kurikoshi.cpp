@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "aggregation/U_Calc5.h"
+#include "aggregation/screens/Modules.h"
 #include "core/Handled.h"
 #include "core/ScreenTitle.h"
 #include "core/SilentAbort.h"

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "aggregation/U_Calc5.h"
+#include "aggregation/screens/Modules.h"
 #include "core/DepartmentCheck.h"
 #include "core/Handled.h"
 #include "core/ScreenTitle.h"

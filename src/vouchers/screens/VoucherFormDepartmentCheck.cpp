@@ -1,6 +1,7 @@
 #include "vouchers/screens/VoucherFormDepartmentCheck.h"
 
 #include "aggregation/U_Calc5.h"
+#include "aggregation/screens/Modules.h"
 #include "core/TDM.h"
 
 namespace vouchers::voucherprint {

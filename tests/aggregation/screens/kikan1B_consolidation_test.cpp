@@ -6,6 +6,7 @@
 #include "aggregation/AggFixture.h"
 #include "aggregation/ElimFixture.h"
 #include "aggregation/ModuleSteps.h"
+#include "aggregation/screens/Modules.h"
 #include "aggregation/screens/U_kikan1B.h"
 #include "support/ScriptedUi.h"
 

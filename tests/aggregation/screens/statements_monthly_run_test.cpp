@@ -12,6 +12,7 @@
 #include "aggregation/ModuleStatementSteps.h"
 #include "aggregation/ModuleSteps.h"
 #include "aggregation/U_Calc3.h"
+#include "aggregation/screens/Modules.h"
 #include "aggregation/screens/U_kikan.h"
 #include "aggregation/screens/U_kikan3C.h"
 #include "aggregation/screens/U_kikanD.h"

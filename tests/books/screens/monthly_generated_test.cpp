@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "aggregation/U_Calc5.h"
+#include "aggregation/screens/Modules.h"
 #include "books/CalcSteps.h"
 #include "books/MonthlyPosting.h"
 #include "books/print/MonthlyPrint.h"
