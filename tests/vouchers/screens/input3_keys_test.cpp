@@ -10,10 +10,13 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 #include "core/ScreenRequests.h"
 #include "pickers/RecentLists.h"
 #include "vouchers/VoucherFixture.h"
+#include "vouchers/screens/EntryKeyFlow.h"
+#include "vouchers/screens/EntryPickers.h"
 #include "vouchers/screens/U_Input3.h"
 #include "vouchers/screens/VoucherLinePanel.h"
 
@@ -390,6 +393,44 @@ TEST_F(Input3KeysTest, ACancelledDescriptionListTakesNoDescription) {
     EXPECT_EQ(field(*s, line, "tekiyou1")->text(), choose ? "切手代" : "");
   }
   qApp->removeEventFilter(s.get());
+}
+
+// The account taken by Enter carries over to the next entry screen of the
+// run: Enter on an empty credit code ranges the credit list on the debit the
+// screen before took. A screen that shares nothing starts with none.
+TEST_F(Input3KeysTest, TheAccountsLastTakenCarryOverToTheNextEntryScreen) {
+  struct Recording : vouchers::EntryPickers {
+    using EntryPickers::EntryPickers;
+    QStringList* ranged;
+    std::optional<QString> creditList(const QString& debit) override {
+      *ranged << debit;
+      return QString();
+    }
+    QString account(const QString&) override { return QString(); }
+  };
+  auto taken = std::make_shared<vouchers::EntryKeyFlow::TakenAccounts>();
+  QStringList ranged;
+  const auto opened = [&](bool shared) {
+    auto s = open();
+    if (shared) s->keyFlow().shareTakenAccounts(taken);
+    auto pickers = std::make_unique<Recording>(s.get());
+    pickers->ranged = &ranged;
+    s->keyFlow().setPickers(std::move(pickers));
+    return s;
+  };
+  {
+    auto first = opened(true);
+    type(*first, 1, "Lcode", "52000");
+    enter();
+    qApp->removeEventFilter(first.get());
+  }
+  for (const bool shared : {true, false}) {
+    auto next = opened(shared);
+    type(*next, 1, "Rcode", "");
+    enter();
+    qApp->removeEventFilter(next.get());
+  }
+  EXPECT_EQ(ranged, (QStringList{"52000", ""}));
 }
 
 TEST_F(Input3KeysTest, StarCopiesTheLineAbove) {
