@@ -16,6 +16,7 @@
 #include "aggregation/AggregationRun.h"
 #include "aggregation/ModuleSteps.h"
 #include "aggregation/U_Calc1.h"
+#include "aggregation/U_Calc5.h"
 #include "core/TDM.h"
 #include "platform/db/Db.h"
 
@@ -76,7 +77,7 @@ class ComputedYear {
       void step(int) override {}
       void end() override {}
     } progress;
-    aggregation::ModuleSteps steps;
+    aggregation::ModuleSteps steps(calc1_, calc5_);
     TDM& dm = *dm_;
     dm.SeiriMode = dm.MikessaiMode = 0;
     core::Scope scope = dm.scope();
@@ -95,6 +96,7 @@ class ComputedYear {
   QString previous_;
   std::unique_ptr<TDM> dm_;
   TCalc1 calc1_;
+  TCalc5 calc5_;
 };
 
 }  // namespace bench

@@ -30,6 +30,7 @@
 #include "aggregation/AggregationRun.h"
 #include "aggregation/JournalExport.h"
 #include "aggregation/ModuleSteps.h"
+#include "aggregation/screens/Modules.h"
 #include "app/LongLivedModules.h"
 #include "app/MainMenu.h"
 #include "app/U_main.h"
@@ -113,7 +114,7 @@ int child(int argc, char* argv[], Work work, int department, const QString& expo
       dm.CurBumonName = row->value(QStringLiteral("Bumonmei")).toString();
       const QDate K = dm.MHead().value(QStringLiteral("会計期首")).toDate();
       const QDate E = K.addYears(1).addDays(-1);
-      aggregation::ModuleSteps steps;
+      aggregation::ModuleSteps steps(calc1(), calc5());
       NoProgress progress;
       dm.SeiriMode = dm.MikessaiMode = 0;
       core::Scope scope = dm.scope();
