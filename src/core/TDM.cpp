@@ -67,7 +67,6 @@ void TDM::DMCreate() {
   // The private temporary folder, of a name no other program or user shares;
   // any error here is ignored.
   tempDir_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/kaikei-XXXXXX"));
-  TempDir = tempDir_->isValid() ? tempDir_->path() + QLatin1Char('/') : QString();
   // 'HM' follows the program folder. A failure shows when the start-up first
   // reads the program-folder tables. A file that exists but is not a sound
   // program.db is never bound, so it is not taken for a first start.
@@ -77,7 +76,7 @@ void TDM::DMCreate() {
   if (ProgramFileRefusal.isEmpty()) db::bindFolder(db::HM, HomeDir);
   Flg999Print = 1;
   CodeLen = 5;
-  DispHeadFormats.clear();
+  dispHeadFormats_.clear();
   ShinnendoMode = 0;
   LoginRefused = false;
 }
@@ -97,13 +96,17 @@ void TDM::DataPath() {
   MikessaiMode = 0;
 }
 
+QString TDM::tempDir() const {
+  return tempDir_ && tempDir_->isValid() ? tempDir_->path() + QLatin1Char('/') : QString();
+}
+
 void TDM::ConstInitil() {
   const QSqlRecord head = MHead();
   ZeiMode = intOf(head.value(head::PM3.name()));
-  ZeiConvF = intOf(head.value(head::PM9.name()));
+  // 1: the 2019 tax-class shift is done.
+  const int zeiConvF = intOf(head.value(head::PM9.name()));
   NaitoriMode = intOf(head.value(head::PM4.name()));
-  MaxGyouPM5 = intOf(head.value(head::PM5.name()));
-  MaxGyou = MaxGyouPM5 == 0 ? 20 : 99;
+  MaxGyou = intOf(head.value(head::PM5.name())) == 0 ? 20 : 99;
 
   core::OpenDataSet d = *dataSet_;
   d.zeiRitu = {0, 0.05, 0.08, 0.10, 0, 0, 0};
@@ -132,13 +135,12 @@ void TDM::ConstInitil() {
     // The 2019 shift and its mark go together, so an interrupted shift is
     // never applied twice.
     // Written once: an opening that finds the mark writes nothing.
-    if (ZeiConvF != 1) {
+    if (zeiConvF != 1) {
       db::Transaction tx(db::AAA);
-      if (ZeiMode == 1 && ZeiConvF == 0) shiftTaxClasses2019(d.kaiseiBi);
+      if (ZeiMode == 1 && zeiConvF == 0) shiftTaxClasses2019(d.kaiseiBi);
       writeMHead({{head::PM9.name(), 1}});
       tx.commit();
     }
-    ZeiConvF = 1;
   }
 
   d.syohyoMei.fill(QString());

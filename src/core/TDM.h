@@ -156,7 +156,10 @@ class TDM : public QObject {
   QList<QSqlRecord> bumonRows() const;
 
   // Display format of a print-head field as set by reki ("" when none).
-  QString dispHeadFormat(const QString& field) const { return DispHeadFormats.value(field); }
+  QString dispHeadFormat(const QString& field) const { return dispHeadFormats_.value(field); }
+  // The private temporary folder, with a trailing separator; empty when it
+  // could not be made.
+  QString tempDir() const;
 
   // ---- program-wide state ----
   QString EditionCode;
@@ -173,7 +176,6 @@ class TDM : public QObject {
   bool FullFileCheck = false;
   QString HelpURL;
   QString TemplateDir;  // template chart folder while the department register uses one
-  QString TempDir;      // the private temporary folder; empty when it could not be made
 
   int CurBumonCode = -1;
   QString CurBumonStr;
@@ -192,10 +194,8 @@ class TDM : public QObject {
   int RenbanMode = 0;
   int SeirekiMode = 0;  // 0 era dates, 1 Western
   int ZeiMode = 0;      // 0 general, 1 simplified, 2 none
-  int ZeiConvF = 0;     // 1 = 2019 tax-class shift done
   int NaitoriMode = 0;
   int MaxGyou = 20;
-  int MaxGyouPM5 = 0;  // the raw head.PM5 behind MaxGyou
   QDate KaikeiKisyu;
   int CodeLen = 5;
   int DataLock = -1;  // 1 locked, -1 not
@@ -212,13 +212,12 @@ class TDM : public QObject {
 
   int Flg999Print = 1;
 
-  // Display formats of the print head's date fields, by field name, set by reki.
-  QMap<QString, QString> DispHeadFormats;
-
  private:
   void shiftTaxClasses2019(const QDate& switchDate);
 
   std::unique_ptr<QTemporaryDir> tempDir_;
+  // Display formats of the print head's date fields, by field name, set by reki.
+  QMap<QString, QString> dispHeadFormats_;
   // The data set value last made (see dataSet()).
   mutable std::shared_ptr<const core::OpenDataSet> dataSet_;
   core::LoginKey loginKey_;

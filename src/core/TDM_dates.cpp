@@ -17,6 +17,6 @@ void TDM::reki(int P) {
     const QVariant v = head.value(field);
     return v.isNull() ? QDate() : v.toDate();
   };
-  DispHeadFormats = core::headDateFormats(P, dateOf(whead::自期日.name()),
-                                          dateOf(whead::至期日.name()), SeirekiMode);
+  dispHeadFormats_ = core::headDateFormats(P, dateOf(whead::自期日.name()),
+                                           dateOf(whead::至期日.name()), SeirekiMode);
 }

@@ -328,8 +328,7 @@ void Thead::reloadGlobals() {
   dm_.SeirekiMode = intOf(stored.value(head::PM2.name()));
   dm_.ZeiMode = intOf(stored.value(head::PM3.name()));
   dm_.NaitoriMode = intOf(stored.value(head::PM4.name()));
-  dm_.MaxGyouPM5 = intOf(stored.value(head::PM5.name()));
-  dm_.MaxGyou = dm_.MaxGyouPM5 == 0 ? 20 : 99;
+  dm_.MaxGyou = intOf(stored.value(head::PM5.name())) == 0 ? 20 : 99;
   dm_.KaikeiKisyu = stored.value(head::会計期首.name()).toDate();
   dm_.HoujinMei = dm_.HeadM().value(core::tables::hm::HeadM::法人名.name()).toString();
 }

@@ -44,14 +44,14 @@ TEST(TDM, CreationAndDataPathBindTheFolders) {
   EXPECT_EQ(dm.Flg999Print, 1);
   EXPECT_EQ(dm.CurBumonCode, -1);
   // The private temporary folder: a name of its own, gone with the module.
-  EXPECT_TRUE(QFileInfo(dm.TempDir).isDir());
-  EXPECT_FALSE(dm.TempDir.contains(QStringLiteral("$$")));
+  EXPECT_TRUE(QFileInfo(dm.tempDir()).isDir());
+  EXPECT_FALSE(dm.tempDir().contains(QStringLiteral("$$")));
   {
-    const QString first = dm.TempDir;
+    const QString first = dm.tempDir();
     dm.DMCreate();
-    EXPECT_NE(dm.TempDir, first);
+    EXPECT_NE(dm.tempDir(), first);
     EXPECT_FALSE(QFileInfo::exists(first));
-    EXPECT_TRUE(QFileInfo(dm.TempDir).isDir());
+    EXPECT_TRUE(QFileInfo(dm.tempDir()).isDir());
   }
 
   // A data folder that does not exist yet is created; the run options reset.
