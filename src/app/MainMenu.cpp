@@ -126,7 +126,7 @@ void MainMenu::startup() {
                      core::fullCheckOwed(QDir(dm.HomeDir).filePath(QStringLiteral("WKData")));
 
   // A program.db that is empty, damaged or not ours is never set up afresh.
-  if (!dm.ProgramFileRefusal.isEmpty()) failAndEnd(dm.ProgramFileRefusal);
+  if (!dm.programFileRefusal().isEmpty()) failAndEnd(dm.programFileRefusal());
 
   // The program-folder tables exist before the login reads HeadM.
   try {

@@ -72,13 +72,12 @@ void TDM::DMCreate() {
   // program.db is never bound, so it is not taken for a first start.
   const QString programFile = QDir(HomeDir).filePath(db::fileNameOf(db::HM));
   const core::Check check = core::inspect(programFile, headM::kTable.name());
-  ProgramFileRefusal = core::refusalText(check, programFile, true);
-  if (ProgramFileRefusal.isEmpty()) db::bindFolder(db::HM, HomeDir);
+  programFileRefusal_ = core::refusalText(check, programFile, true);
+  if (programFileRefusal_.isEmpty()) db::bindFolder(db::HM, HomeDir);
   Flg999Print = 1;
   CodeLen = 5;
   dispHeadFormats_.clear();
   ShinnendoMode = 0;
-  LoginRefused = false;
 }
 
 void TDM::DataPath() {

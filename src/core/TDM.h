@@ -160,6 +160,10 @@ class TDM : public QObject {
   // The private temporary folder, with a trailing separator; empty when it
   // could not be made.
   QString tempDir() const;
+  // Why the program folder's program.db cannot be used (empty, damaged, not
+  // ours), as DMCreate found it; 'HM' is then left unbound and the start-up
+  // ends with this message. Empty when it can be used.
+  QString programFileRefusal() const { return programFileRefusal_; }
 
   // ---- program-wide state ----
   QString EditionCode;
@@ -167,9 +171,6 @@ class TDM : public QObject {
   QString HomeDir;       // program folder, without a trailing separator
   QString DataPathName;  // data folder, with a trailing separator
   QString WorkDir;       // program folder + "WKData" + separator
-  // Why the program folder's program.db cannot be used (empty, damaged, not
-  // ours); 'HM' is then left unbound and the start-up ends with this message.
-  QString ProgramFileRefusal;
   // The last run of the program on this program folder did not end cleanly
   // (its lock was left behind): the next opening of a data set checks the data
   // and work files fully (datafile::Depth::Full) and then clears it.
@@ -204,7 +205,6 @@ class TDM : public QObject {
   bool writeLocked() const { return DataLock == 1 || ViewOnly != 0; }
   // What a refused change says while the data set is locked.
   static QString dataLockedText() { return core::OpenDataSet::lockedText(); }
-  bool LoginRefused = false;
 
   int SeiriMode = 0;
   int MikessaiMode = 0;
@@ -216,6 +216,7 @@ class TDM : public QObject {
   void shiftTaxClasses2019(const QDate& switchDate);
 
   std::unique_ptr<QTemporaryDir> tempDir_;
+  QString programFileRefusal_;
   // Display formats of the print head's date fields, by field name, set by reki.
   QMap<QString, QString> dispHeadFormats_;
   // The data set value last made (see dataSet()).

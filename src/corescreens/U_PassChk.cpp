@@ -52,7 +52,6 @@ bool TPassChk::StartInt() {
       dm.ViewOnly = 1;
       break;
     case LoginAccess::Refused:
-      dm.LoginRefused = true;
       ui().information(QStringLiteral("ユーザーパスワードが違いますので、終了します。"));
       return false;
   }

@@ -3,7 +3,7 @@
 // asks the password with the password dialog and decides between full access,
 // view-only access and the end of the program; asks the organisation name when
 // none is stored. Results go to the shared data module: ViewOnly, the login
-// key, HoujinMei and, after a refusal, LoginRefused.
+// key and HoujinMei; a refusal is StartInt's false.
 
 #include <QObject>
 #include <QString>

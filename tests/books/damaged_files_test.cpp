@@ -139,8 +139,8 @@ class DamagedFileTest : public ::testing::TestWithParam<Case> {
   // The program's start up to the open data set; false when it ended.
   bool openDataSet() {
     dm_ = std::make_unique<TDM>();
-    if (!dm_->ProgramFileRefusal.isEmpty()) {
-      ui_.error(dm_->ProgramFileRefusal);
+    if (!dm_->programFileRefusal().isEmpty()) {
+      ui_.error(dm_->programFileRefusal());
       return false;
     }
     dm_->DataPathName = summary_.dataDir;

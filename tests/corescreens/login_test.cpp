@@ -187,7 +187,6 @@ TEST_F(LoginTest, StartIntDecidesAccessAndAsksForAMissingName) {
 
   typed = QStringLiteral("0000");
   EXPECT_FALSE(chk.StartInt());
-  EXPECT_TRUE(dm.LoginRefused);
   EXPECT_EQ(s.texts(),
             QStringList{QStringLiteral("ユーザーパスワードが違いますので、終了します。")});
   EXPECT_EQ(nameAsked, 0);
