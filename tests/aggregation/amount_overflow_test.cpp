@@ -69,11 +69,11 @@ class AmountOverflowTest : public AggTest {
 
   bool trialBalance() {
     selectDepartment(1, true);
-    return core::runHandler([] {
+    return core::runHandler([this] {
       aggregation::ModuleSteps steps(calc1(), calc5());
       NoProgress progress;
-      aggregation::AggregationRun::ledgerTrial(periodRunScope(K, E), DM().NaitoriMode, K, steps,
-                                               progress);
+      aggregation::AggregationRun::ledgerTrial(runScope(department_, K, E), DM().NaitoriMode, K,
+                                               steps, progress);
     });
   }
 
@@ -82,8 +82,8 @@ class AmountOverflowTest : public AggTest {
     return core::runHandler([this] {
       aggregation::ModuleBreakdownSteps steps(calc1_, calc5_);
       NoProgress progress, lines;
-      aggregation::PeriodRuns::breakdown(periodRunScope(K, E), DM().NaitoriMode, 0, steps, progress,
-                                         lines);
+      aggregation::PeriodRuns::breakdown(runScope(department_, K, E), DM().NaitoriMode, 0, steps,
+                                         progress, lines);
     });
   }
 

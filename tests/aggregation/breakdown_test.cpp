@@ -38,11 +38,7 @@ const QDate S(2024, 4, 1), E(2025, 3, 31);
 
 class BreakdownTest : public ::testing::Test {
  protected:
-  BreakdownTest() {
-    dm().BumonMode = 0;
-    dm().BumonLevel = 0;
-    dm().NaitoriMode = 0;
-  }
+  BreakdownTest() { dm().NaitoriMode = 0; }
   TDM& dm() { return t_.dm(); }
 
   void chart(const QList<Acct>& rows) {
@@ -113,18 +109,20 @@ class BreakdownTest : public ::testing::Test {
         .toInt();
   }
   void build(int RG3 = 0) {
-    columns_ = calc5_.utiwakeCreateTable(moduleScope(), DM().NaitoriMode, RG3, true);
+    columns_ = calc5_.utiwakeCreateTable(scope_, DM().NaitoriMode, RG3, true);
   }
-  void post(QDate s = S) { calc5_.utiwakeCalc1(moduleScope(), DM().NaitoriMode, S, s, E, false); }
+  void post(QDate s = S) { calc5_.utiwakeCalc1(scope_, DM().NaitoriMode, S, s, E, false); }
   void all(int RG3 = 0) {
     build(RG3);
     post();
-    calc5_.utiwakeCalc2(moduleScope());
+    calc5_.utiwakeCalc2(scope_);
     calc5_.utiwakeCalc3();
     calc5_.utiwakeZero();
   }
 
   TestDM t_;
+  // The breakdown's run: the summary department over the fiscal year.
+  core::Scope scope_ = runScope(departmentOfRun(0, 0), S, E);
   TCalc5 calc5_;
   aggregation::BreakdownColumns columns_;  // those the last build returned
   int sno_ = 0;
@@ -240,7 +238,7 @@ TEST_F(BreakdownTest, OpeningEliminationOfInterDivisionAccounts) {
       {0, 0, 1, 0, 0},
   };
   for (const Case& c : cases) {
-    dm().BumonLevel = c.level;
+    scope_.department.level = c.level;
     dm().NaitoriMode = c.naitoriMode;
     build(c.RG3);
     EXPECT_EQ(cell(1, "12100", "naitori"), c.kyoten) << c.level << c.naitoriMode << c.RG3;
@@ -275,7 +273,7 @@ TEST_F(BreakdownPostingTest, LinesIntoTheirDepartmentColumns) {
   line(2, "14100", "41100", 8);                                // mirror into 14900
   line(999, "14100", "41100", 3);                              // not mirrored
   line(1, "15100", "11100", 50, QDate(2024, 5, 2), "923");     // redirect into 31300
-  dm().SeiriMode = 1;
+  scope_.seiri = 1;
   post();
 
   EXPECT_EQ(cell(1, "11100", "部門1"), Money(50));  // 100 in, 50 out to the redirect account
@@ -343,7 +341,7 @@ TEST_F(BreakdownTotalsTest, GroupColumnsTotalAndGrandTotal) {
   line(5, "11100", "41100", 50);
   line(999, "11100", "41100", -20);
   post();
-  calc5_.utiwakeCalc2(moduleScope());
+  calc5_.utiwakeCalc2(scope_);
   calc5_.utiwakeCalc3();
   calc5_.utiwakeZero();
 
@@ -384,7 +382,7 @@ TEST_F(BreakdownTotalsTest, Flg999PrintLeavesOutMarkedAccountsEverywhere) {
   line(1, "11100", "41200", 20);
   line(1, "11100", "41300", 40);
   for (const int print : {1, 0}) {
-    dm().Flg999Print = print;
+    scope_.flg999Print = print;
     all();
     EXPECT_EQ(rowCount("\"FlgH\" IN (999, 990)"), print ? 6 : 0);
     EXPECT_EQ(cell(1, "41900", "部門1"), Money(print ? 70 : 10)) << print;
@@ -411,7 +409,7 @@ TEST_F(BreakdownTotalsTest, TotalsStayWithinTheirKubun) {
   build();
   line(1, "51100", "61100", 3);
   post();
-  calc5_.utiwakeCalc2(moduleScope());
+  calc5_.utiwakeCalc2(scope_);
 
   struct Case {
     const char* code;

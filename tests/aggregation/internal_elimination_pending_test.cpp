@@ -24,11 +24,12 @@ void computeTotalWithoutInternal(TDM& dm) {
   const QDate K = dm.MHead().value(QStringLiteral("会計期首")).toDate();
   const QDate E = K.addYears(1).addDays(-1);
   dm.writeDS_head({{QStringLiteral("自期日"), K}, {QStringLiteral("至期日"), E}});
-  calc1().makeDenpyou(moduleScope());
-  calc5().naitoriDenpyou(DM().NaitoriMode, DM().SelBumonCode);
-  calc1().CreateTable(moduleScope(), true);
-  calc1().Calc1(moduleScope(), K, K, E, false);
-  calc1().Calc2(moduleScope(), true);
+  const core::Scope run = runScope(departmentOfRun(0, 0), K, E);
+  calc1().makeDenpyou(run);
+  calc5().naitoriDenpyou(DM().NaitoriMode, run.department.selected);
+  calc1().CreateTable(run, true);
+  calc1().Calc1(run, K, K, E, false);
+  calc1().Calc2(run, true);
   calc1().CalcC();
 }
 

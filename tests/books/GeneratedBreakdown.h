@@ -48,10 +48,11 @@ class GeneratedBreakdown {
                      {QStringLiteral("自期日"), S},
                      {QStringLiteral("至期日"), E},
                      {QStringLiteral("施設名"), dm.CurBumonName}});
-    calc1_.makeDenpyou(moduleScope());
-    columns = calc5_.utiwakeCreateTable(moduleScope(), DM().NaitoriMode, RG3, true);
-    calc5_.utiwakeCalc1(moduleScope(), DM().NaitoriMode, K, S, E, true);
-    calc5_.utiwakeCalc2(moduleScope());
+    const core::Scope run = runScope(departmentOfRun(0, 0, dm.CurBumonName), S, E);
+    calc1_.makeDenpyou(run);
+    columns = calc5_.utiwakeCreateTable(run, DM().NaitoriMode, RG3, true);
+    calc5_.utiwakeCalc1(run, DM().NaitoriMode, K, S, E, true);
+    calc5_.utiwakeCalc2(run);
     calc5_.utiwakeCalc3();
     calc5_.utiwakeZero();
   }

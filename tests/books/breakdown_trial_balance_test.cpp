@@ -33,27 +33,18 @@ using Sheet = std::map<QString, Figures>;
 // or without the elimination of internal transactions) for the breakdown's
 // period, computed as its period dialog computes it.
 Sheet trialBalance(GeneratedBreakdown& b, int d, bool eliminated, bool movement) {
-  TDM& dm = b.dm();
-  const int code = dm.CurBumonCode, sel = dm.SelBumonCode, mode = dm.BumonMode;
-  const QString str = dm.CurBumonStr;
-  dm.CurBumonCode = dm.SelBumonCode = d;
-  dm.CurBumonStr = QString::number(d);
-  dm.BumonMode = d > 0 ? 1 : 0;
-  b.calc1().makeDenpyou(moduleScope());
-  if (d == 0 && eliminated) b.calc5().naitoriDenpyou(DM().NaitoriMode, DM().SelBumonCode);
-  b.calc1().CreateTable(moduleScope(), d == 0 && eliminated);
-  b.calc1().Calc1(moduleScope(), b.K, b.S, b.E, false);
-  b.calc1().Calc2(moduleScope(), false);
+  const core::Scope run = runScope(departmentOfRun(d, d > 0 ? 1 : 0), b.S, b.E);
+  b.calc1().makeDenpyou(run);
+  if (d == 0 && eliminated) b.calc5().naitoriDenpyou(DM().NaitoriMode, run.department.selected);
+  b.calc1().CreateTable(run, d == 0 && eliminated);
+  b.calc1().Calc1(run, b.K, b.S, b.E, false);
+  b.calc1().Calc2(run, false);
   b.calc1().CalcC();
   Sheet sheet;
   db::Query q(db::WWW);
   q.execOrThrow(QStringLiteral("SELECT \"code\", \"%1\", \"予算\" FROM \"kamoku\"")
                     .arg(movement ? QStringLiteral("残高") : QStringLiteral("残高合計")));
   while (q.next()) sheet[q.value(0).toString()] = {money(q.value(1)), money(q.value(2))};
-  dm.CurBumonCode = code;
-  dm.SelBumonCode = sel;
-  dm.CurBumonStr = str;
-  dm.BumonMode = mode;
   return sheet;
 }
 

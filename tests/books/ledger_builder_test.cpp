@@ -48,11 +48,18 @@ std::vector<LedgerRow> ledgerRows() {
   return out;
 }
 
-// The builders with these options for the period the work tables were set
-// up for (the fixture's, written into the print head).
+// The run the work tables are set up for: its period, also written into the
+// print head for what prints it.
+core::Scope run;
+
+void setRunPeriod(const QDate& kisyu, const QDate& from, const QDate& to) {
+  setPeriod(kisyu, from, to);
+  run = runScope(departmentOfRun(1, 1), from, to);
+}
+
+// The builders with these options for the period of the run.
 books::LedgerBuilder builder(books::State& state, books::Options o = {}) {
-  const core::Scope scope = printedScope();
-  return books::LedgerBuilder(state, o, scope.from, scope.to);
+  return books::LedgerBuilder(state, o, run.from, run.to);
 }
 
 std::vector<qint64> sNos(const std::vector<LedgerRow>& rows) {
@@ -95,7 +102,7 @@ void add(const J& j) {
 class LedgerBuilderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setPeriod(QDate(2024, 4, 1), QDate(2024, 4, 1), QDate(2025, 3, 31));
+    setRunPeriod(QDate(2024, 4, 1), QDate(2024, 4, 1), QDate(2025, 3, 31));
     emptyJournalTables();
     addAccount({"10000", "資産の部", 3, 1, 0, {}, {}, {}, {}, {}, {}, {}, {}});
     addAccount({"10210", "現　　金", 0, 1, 0, {}, {}, {}, 5000, {}, {}, {}, {}});
@@ -200,7 +207,7 @@ TEST_F(LedgerBuilderTest, MonthSubtotalsNumberRowsAndRestartTheSums) {
   // The same month number a year later: no subtotal between the two Aprils.
   add({4, 1, "2025-04-01", "10210", "51000", 1, 1});
   add({5, 1, "2025-04-02", "10210", "51000", 2, 2});
-  setPeriod(QDate(2024, 4, 1), QDate(2024, 4, 1), QDate(2024, 5, 31));
+  setRunPeriod(QDate(2024, 4, 1), QDate(2024, 4, 1), QDate(2024, 5, 31));
   account(QStringLiteral("10210"));
   auto rows = ledgerRows();
   EXPECT_EQ(sNos(rows), (std::vector<qint64>{0, 2, 4, 5, 7, 8, 9}));
@@ -216,7 +223,7 @@ TEST_F(LedgerBuilderTest, MonthSubtotalsNumberRowsAndRestartTheSums) {
   EXPECT_EQ(rows[6].zandaka, 5270);
 
   db::exec(db::WWW, QStringLiteral("DELETE FROM \"denpyou1\" WHERE \"SNo\" = 3"));
-  setPeriod(QDate(2024, 4, 1), QDate(2024, 4, 1), QDate(2025, 4, 30));
+  setRunPeriod(QDate(2024, 4, 1), QDate(2024, 4, 1), QDate(2025, 4, 30));
   account(QStringLiteral("10210"));
   rows = ledgerRows();
   ASSERT_EQ(rows.size(), 7u);

@@ -34,11 +34,15 @@ void line(int sNo, const QString& date, const QString& lcode, const QString& rco
             rh.isEmpty() ? QVariant() : QVariant(rh), yen * Y, yen * Y});
 }
 
-// The builders with their default options for the period of the work tables
-// (the print head's, as the ledger screen's scope takes it).
+const QDate kFrom(2024, 4, 1), kTo(2025, 3, 31);
+
+// The run the work tables are set up for: no department chosen, the fiscal
+// year.
+core::Scope run() { return runScope(core::DepartmentOfRun(), kFrom, kTo); }
+
+// The builders with their default options for the period of the run.
 books::LedgerBuilder builder() {
-  const core::Scope scope = printedScope();
-  return books::LedgerBuilder(books::state(), books::Options(), scope.from, scope.to);
+  return books::LedgerBuilder(books::state(), books::Options(), kFrom, kTo);
 }
 
 // Print options with what the head prints: the data set as opened and the
@@ -46,7 +50,7 @@ books::LedgerBuilder builder() {
 books::ledgerprint::Options headed() {
   books::ledgerprint::Options o;
   o.dataSet = *DM().dataSet();
-  o.scope = printedScope();
+  o.scope = run();
   return o;
 }
 
@@ -63,7 +67,7 @@ QStringList ledgers() {
 class LedgerPrintTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setPeriod(QDate(2024, 4, 1), QDate(2024, 4, 1), QDate(2025, 3, 31));
+    setPeriod(kFrom, kFrom, kTo);
     emptyJournalTables();
     // code, name, FlgA, FlgB, FlgC, FlgD, FlgG, -, 前残高
     addAccount({"10000", "資産の部", 3, 1, 0, {}, {}, {}, {}, {}, {}, {}, {}});
@@ -236,7 +240,7 @@ TEST_F(LedgerPrintTest, StoredOptionsRoundTripAndStartAtTheirDefaults) {
 
 TEST_F(LedgerPrintTest, PeriodTextIsWesternWithBlankPaddedMonthsAndDays) {
   DM().SeirekiMode = 1;
-  EXPECT_EQ(books::ledgerprint::periodText(*DM().dataSet(), printedScope()),
+  EXPECT_EQ(books::ledgerprint::periodText(*DM().dataSet(), run()),
             QStringLiteral("2024年 4月 1日から 2025年 3月31日まで"));
 }
 

@@ -32,6 +32,10 @@ class TotalsPrintTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setPeriod(QDate(2024, 4, 1), QDate(2024, 10, 1), QDate(2025, 3, 31));
+    // An input department with no name of its own, over the period written above.
+    core::DepartmentOfRun input;
+    input.mode = 1;
+    run = runScope(input, QDate(2024, 10, 1), QDate(2025, 3, 31));
     db::exec(db::WWW, QStringLiteral("UPDATE \"head\" SET \"法人名\" = '中央労働組合', "
                                      "\"施設名\" = '本部'"));
     smallChart();
@@ -47,6 +51,7 @@ class TotalsPrintTest : public ::testing::Test {
 
   TestDM dm;
   ScriptedUi ui;
+  core::Scope run;     // the scope the prints and the screens are given
   QStringList titles;  // the titles the preview was given
 };
 
@@ -67,7 +72,7 @@ TEST_F(TotalsPrintTest, SubAccountTotalsOfOneAccountOrOfAll) {
   addSub("11200", "001", kLongName, 100, 1200, 0, 1300);
 
   report::Report all;
-  xp::setUpSubAccounts(all, QStringLiteral("00000"), *DM().dataSet(), printedScope());
+  xp::setUpSubAccounts(all, QStringLiteral("00000"), *DM().dataSet(), run);
   prepare(all);
   EXPECT_EQ(printed(all, QStringLiteral("memoTitle")),
             QStringList{QStringLiteral("補助科目による金額集計")});
@@ -95,12 +100,12 @@ TEST_F(TotalsPrintTest, SubAccountTotalsOfOneAccountOrOfAll) {
   EXPECT_GT(heights[0], heights[1] + 2.0);  // a second line
 
   report::Report one;
-  xp::setUpSubAccounts(one, QStringLiteral("21100"), *DM().dataSet(), printedScope());
+  xp::setUpSubAccounts(one, QStringLiteral("21100"), *DM().dataSet(), run);
   prepare(one);
   EXPECT_EQ(printed(one, QStringLiteral("memoHName")), QStringList{QStringLiteral("甲社")});
 
   // The screen's button previews the listed choice.
-  Tshisanhyou2 screen(printedScope());
+  Tshisanhyou2 screen(run);
   screen.setAccount(QStringLiteral("11200"));
   ASSERT_TRUE(screen.Button1->isEnabled());
   screen.Button1->click();
@@ -110,10 +115,10 @@ TEST_F(TotalsPrintTest, SubAccountTotalsOfOneAccountOrOfAll) {
 
 TEST_F(TotalsPrintTest, DescriptionTotalsAndTheDetailsOfOneDescription) {
   cashLines();
-  books::descriptiontotals::build(QStringLiteral("11100"), printedScope(), QDate(2024, 4, 1));
+  books::descriptiontotals::build(QStringLiteral("11100"), run, QDate(2024, 4, 1));
 
   report::Report totals;
-  xp::setUpDescriptions(totals, QStringLiteral("現金"), *DM().dataSet(), printedScope());
+  xp::setUpDescriptions(totals, QStringLiteral("現金"), *DM().dataSet(), run);
   prepare(totals);
   EXPECT_EQ(printed(totals, QStringLiteral("memoTitle")),
             QStringList{QStringLiteral("現金の摘要名による金額集計")});
@@ -125,7 +130,7 @@ TEST_F(TotalsPrintTest, DescriptionTotalsAndTheDetailsOfOneDescription) {
   // The details of 交通費 only, in the order written; the date and the
   // voucher number blank where they repeat the row above.
   report::Report details;
-  xp::setUpDetails(details, QStringLiteral("交通費"), *DM().dataSet(), printedScope());
+  xp::setUpDetails(details, QStringLiteral("交通費"), *DM().dataSet(), run);
   prepare(details);
   EXPECT_EQ(printed(details, QStringLiteral("memoTitle")),
             QStringList{QStringLiteral("交通費の明細書印刷")});
@@ -141,7 +146,7 @@ TEST_F(TotalsPrintTest, DescriptionTotalsAndTheDetailsOfOneDescription) {
 
   // The screen: the totals titled after its account, the details of its
   // current row.
-  Tshisanhyou3 screen(printedScope());
+  Tshisanhyou3 screen(run);
   screen.Label1->setText(QStringLiteral("現金"));
   screen.setAccount(QStringLiteral("11100"));
   screen.load();
@@ -158,10 +163,10 @@ TEST_F(TotalsPrintTest, DescriptionTotalsAndTheDetailsOfOneDescription) {
 TEST_F(TotalsPrintTest, DetailsOfTheEmptyDescriptionAndOfOneWithAQuote) {
   addLine({1, 1, 1, QDate(2024, 11, 1), "11100", "51000", 70, ""});
   addLine({2, 1, 1, QDate(2024, 11, 2), "11100", "51000", 80, "O'Brien"});
-  books::descriptiontotals::build(QStringLiteral("11100"), printedScope(), QDate(2024, 4, 1));
+  books::descriptiontotals::build(QStringLiteral("11100"), run, QDate(2024, 4, 1));
   for (const QString& d : {QString(), QStringLiteral("O'Brien")}) {
     report::Report r;
-    xp::setUpDetails(r, d, *DM().dataSet(), printedScope());
+    xp::setUpDetails(r, d, *DM().dataSet(), run);
     prepare(r);
     EXPECT_EQ(printed(r, QStringLiteral("memoKari")).size(), 1) << d.toStdString();
   }

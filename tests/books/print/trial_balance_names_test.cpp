@@ -41,7 +41,10 @@ std::vector<NameRow> nameRows(const report::Report& r) {
 TEST(TrialBalancePrintNamesTest, IncomeNamesPrintOnceAndWhole) {
   TestDM dm;
   ScriptedUi ui;
-  setPeriod(QDate(2024, 4, 1), QDate(2024, 4, 1), QDate(2025, 3, 31));
+  const QDate from(2024, 4, 1), to(2025, 3, 31);
+  setPeriod(from, from, to);
+  // No department chosen: the print heads with no department name.
+  const core::Scope run = runScope(core::DepartmentOfRun(), from, to);
   db::exec(db::WWW, QStringLiteral("DELETE FROM \"kamoku\""));
   // A large account and its one posting account of the same name, then a long name.
   addAccount({"51000", "組合費収入", 3, 2, 1, {}, {}, 9000, 0, 0, 6000, 6000, 3000});
@@ -55,7 +58,7 @@ TEST(TrialBalancePrintNamesTest, IncomeNamesPrintOnceAndWhole) {
     tp::Options o;
     o.statement = books::IncomeStatement;
     report::Report r;
-    tp::setUp(r, layout, o, *DM().dataSet(), printedScope());
+    tp::setUp(r, layout, o, *DM().dataSet(), run);
     ASSERT_TRUE(r.prepare()) << r.errorString().toStdString();
     const auto rows = nameRows(r);
     ASSERT_EQ(rows.size(), 4u);
