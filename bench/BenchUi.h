@@ -7,7 +7,7 @@
 #include <QProgressBar>
 #include <cstdio>
 
-#include "core/Ui.h"
+#include "core/services/Ui.h"
 #include "widgets/RunBar.h"
 
 namespace bench {

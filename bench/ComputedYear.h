@@ -13,11 +13,11 @@
 
 #include "BenchCommon.h"
 #include "BenchDataSet.h"
+#include "aggregation/AccountTotals.h"
 #include "aggregation/AggregationRun.h"
+#include "aggregation/DepartmentComputations.h"
 #include "aggregation/ModuleSteps.h"
-#include "aggregation/U_Calc1.h"
-#include "aggregation/U_Calc5.h"
-#include "core/TDM.h"
+#include "core/session/TDM.h"
 #include "platform/db/Db.h"
 
 namespace bench {

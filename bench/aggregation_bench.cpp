@@ -18,15 +18,15 @@
 #include <vector>
 
 #include "DataSetGenerator.h"
+#include "aggregation/AccountTotals.h"
 #include "aggregation/AggregationRun.h"
 #include "aggregation/AggregationSteps.h"
+#include "aggregation/DepartmentComputations.h"
 #include "aggregation/JournalExport.h"
-#include "aggregation/U_Calc1.h"
-#include "aggregation/U_Calc5.h"
 #include "aggregation/screens/Modules.h"
-#include "core/TDM.h"
-#include "core/U_MakeTable.h"
-#include "core/WorkJournal.h"
+#include "core/journal/WorkJournal.h"
+#include "core/session/TDM.h"
+#include "core/storage/TableMaker.h"
 #include "corescreens/DesktopUi.h"
 #include "platform/db/Db.h"
 

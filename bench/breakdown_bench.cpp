@@ -20,10 +20,10 @@
 
 #include "BenchCommon.h"
 #include "BenchDataSet.h"
-#include "aggregation/U_Calc1.h"
-#include "aggregation/U_Calc5.h"
-#include "core/TDM.h"
-#include "core/U_MakeTable.h"
+#include "aggregation/AccountTotals.h"
+#include "aggregation/DepartmentComputations.h"
+#include "core/session/TDM.h"
+#include "core/storage/TableMaker.h"
 #include "platform/db/Db.h"
 
 int main(int argc, char* argv[]) {

@@ -13,8 +13,8 @@
 #include <cstdio>
 
 #include "BenchCommon.h"
-#include "core/TDM.h"
-#include "core/U_MakeTable.h"
+#include "core/session/TDM.h"
+#include "core/storage/TableMaker.h"
 #include "masters/BudgetCalc.h"
 #include "platform/db/Db.h"
 

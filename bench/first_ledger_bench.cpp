@@ -24,7 +24,7 @@
 #include "BenchCommon.h"
 #include "ComputedYear.h"
 #include "books/LedgerBuilder.h"
-#include "core/TDM.h"
+#include "core/session/TDM.h"
 #include "platform/db/Db.h"
 
 int main(int argc, char* argv[]) {

@@ -19,7 +19,7 @@
 #include "ComputedYear.h"
 #include "books/LedgerBuilder.h"
 #include "books/print/LedgerPrint.h"
-#include "core/TDM.h"
+#include "core/session/TDM.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
 

@@ -16,7 +16,7 @@
 
 #include "BenchCommon.h"
 #include "ComputedYear.h"
-#include "aggregation/U_Calc5.h"
+#include "aggregation/DepartmentComputations.h"
 #include "books/MonthlyPosting.h"
 #include "platform/db/Db.h"
 

@@ -21,8 +21,8 @@
 
 #include "BenchCommon.h"
 #include "BenchDataSet.h"
-#include "core/TDM.h"
-#include "core/U_MakeTable.h"
+#include "core/session/TDM.h"
+#include "core/storage/TableMaker.h"
 #include "platform/db/Db.h"
 #include "tax/TaxWorkTables.h"
 

@@ -20,11 +20,11 @@
 #include "BenchCommon.h"
 #include "BenchDataSet.h"
 #include "BenchUi.h"
-#include "core/TDM.h"
-#include "core/U_MakeTable.h"
-#include "core/Ui.h"
+#include "core/services/Ui.h"
+#include "core/session/Access.h"
+#include "core/session/TDM.h"
+#include "core/storage/TableMaker.h"
 #include "platform/db/Db.h"
-#include "core/Access.h"
 #include "vouchers/VoucherCsv.h"
 
 namespace {
@@ -69,10 +69,9 @@ int main(int argc, char* argv[]) {
     const core::Access department1 = core::Access::only({1});
     vouchers::exportRange(0, std::numeric_limits<int>::max(), csv, department1);
     const qint64 lines =
-        db::scalar(db::AAA,
-                   QStringLiteral("SELECT COUNT(*) FROM \"denpyou1\" AS d WHERE ") +
-                       department1.sqlVoucherAllowed(QStringLiteral("d.\"SNo\""),
-                                                     QStringLiteral("\"denpyou1\"")))
+        db::scalar(db::AAA, QStringLiteral("SELECT COUNT(*) FROM \"denpyou1\" AS d WHERE ") +
+                                department1.sqlVoucherAllowed(QStringLiteral("d.\"SNo\""),
+                                                              QStringLiteral("\"denpyou1\"")))
             .toLongLong();
     std::printf("%lld lines of department 1 in %s (%.1f MB)\n", static_cast<long long>(lines),
                 qPrintable(QDir::toNativeSeparators(csv)), double(QFileInfo(csv).size()) / 1e6);

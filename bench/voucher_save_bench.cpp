@@ -32,7 +32,7 @@
 #include "BenchCommon.h"
 #include "BenchUi.h"
 #include "DataSetGenerator.h"
-#include "core/TDM.h"
+#include "core/session/TDM.h"
 #include "platform/db/Db.h"
 #include "vouchers/CashBook.h"
 #include "vouchers/CodeLookup.h"

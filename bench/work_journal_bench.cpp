@@ -15,8 +15,8 @@
 #include <cstdio>
 
 #include "DataSetGenerator.h"
-#include "core/U_MakeTable.h"
-#include "core/WorkJournal.h"
+#include "core/journal/WorkJournal.h"
+#include "core/storage/TableMaker.h"
 #include "platform/db/Db.h"
 
 int main(int argc, char* argv[]) {

@@ -16,8 +16,8 @@ screens.
 Two rules besides: only the work journal's own steps name its table or build
 it (the others take it from core::WorkJournal::readable()), and outside the
 screens, app and the shared data module's own files no file reaches
-core/TDM.h, directly or through a header (computations, prints and core logic
-take the data set and the scope as values).
+core/session/TDM.h, directly or through a header (computations, prints and
+core logic take the data set and the scope as values).
 
 Every include directive counts, whatever its form: "x/y.h" (looked for
 beside the including file first, then below src/, as the compiler does) and
@@ -231,8 +231,9 @@ def fault(layers, lib, part, olib, opart):
 # it first where a build is pending: no other file names its table or builds
 # it itself, but the steps that read a pending build from the data set.
 WORK_JOURNAL_STEPS = {
-    "core/WorkJournal.cpp",
-    "aggregation/U_Calc1_Posting.cpp",
+    "core/journal/WorkJournal.cpp",
+    "core/storage/WorkJournalTable.cpp",
+    "aggregation/Posting.cpp",
     "aggregation/InternalElimination.cpp",
     "tax/TaxWorkTables.cpp",
 }
@@ -261,23 +262,21 @@ def work_journal_readers(repo):
     return faults
 
 
-# The shared data module (core/TDM.h) is the screens' and app's: computations,
-# prints and core logic take what they read of it as arguments (the data set as
-# opened, core::OpenDataSet; the run's scope, core::Scope). Its own files and
-# the operations that set it (opening a data set, the department check and the
-# scope that puts the department back) may include it.
-SHARED_MODULE = "core/TDM.h"
+# The shared data module (core/session/TDM.h) is the screens' and app's:
+# computations, prints and core logic take what they read of it as arguments
+# (the data set as opened, core::OpenDataSet; the run's scope, core::Scope). Its
+# own files and the operations that set it (opening a data set and the
+# department check) may include it.
+SHARED_MODULE = "core/session/TDM.h"
 SHARED_MODULE_OWN = {
-    "core/TDM.h",
-    "core/TDM.cpp",
-    "core/TDM_dates.cpp",
-    "core/TDM_worktables.cpp",
+    "core/session/TDM.h",
+    "core/session/TDM.cpp",
+    "core/session/TDM_dates.cpp",
+    "core/session/TDM_worktables.cpp",
     # Opening a data set binds it and loads the module's per-data-set state.
-    "core/DataSetOpen.cpp",
+    "core/session/DataSetOpen.cpp",
     # The department check sets the module's current department.
-    "core/DepartmentCheck.cpp",
-    # Saves the module's current department and puts it back.
-    "core/DepartmentScope.cpp",
+    "core/session/DepartmentCheck.cpp",
 }
 
 

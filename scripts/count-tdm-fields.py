@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
 # Counts the data members declared in the public section of TDM (one per name:
-# "QString a, b;" counts two). Reads src/core/TDM.h, or the header given on
+# "QString a, b;" counts two). Reads src/core/session/TDM.h, or the header given on
 # standard input with "-"; "-v" lists the names as well.
 #   python3 scripts/count-tdm-fields.py
-#   git show <rev>:src/core/TDM.h | python3 scripts/count-tdm-fields.py -
+#   git show <rev>:src/core/session/TDM.h | python3 scripts/count-tdm-fields.py -
 import pathlib, re, sys
 
 args = sys.argv[1:]
-src = sys.stdin.read() if "-" in args else pathlib.Path("src/core/TDM.h").read_text(encoding="utf-8")
+src = sys.stdin.read() if "-" in args else pathlib.Path("src/core/session/TDM.h").read_text(encoding="utf-8")
 body = src[src.index("class TDM"):]
 body = body[body.index(" public:"):body.index(" private:")]
 body = re.sub(r"//[^\n]*", "", body)

@@ -34,19 +34,19 @@ set(KAIKEI_LAYERS
 # and the work journal's table is named by its own steps.
 CLEAN = {
     "platform/db/Db.h": "#pragma once\n#include <QString>\n#include <vector>\n",
-    "core/TDM.h": '#pragma once\n#include "platform/db/Db.h"\n',
-    "core/TDM.cpp": '#include "TDM.h"\n',
-    "core/Access.h": "#pragma once\n#include <platform/db/Db.h>\n",
-    "core/WorkJournal.cpp": "auto t = core::tables::journal::denpyou1::kTable.sql();\n"
+    "core/session/TDM.h": '#pragma once\n#include "platform/db/Db.h"\n',
+    "core/session/TDM.cpp": '#include "TDM.h"\n',
+    "core/session/Access.h": "#pragma once\n#include <platform/db/Db.h>\n",
+    "core/journal/WorkJournal.cpp": "auto t = core::tables::journal::denpyou1::kTable.sql();\n"
                             "void f() { WorkJournal::ensureBuilt(); }\n",
-    "corescreens/Password.h": '#pragma once\n#include "core/Access.h"\n',
-    "pickers/Picker.h": '#pragma once\n#include "core/Access.h"\n',
-    "pickers/U_Pick.h": '#pragma once\n#include "core/TDM.h"\n#include "pickers/Picker.h"\n',
-    "aggregation/Run.h": '#pragma once\n#include "core/Access.h"\n#include <pickers/Picker.h>\n',
+    "corescreens/Password.h": '#pragma once\n#include "core/session/Access.h"\n',
+    "pickers/Picker.h": '#pragma once\n#include "core/session/Access.h"\n',
+    "pickers/U_Pick.h": '#pragma once\n#include "core/session/TDM.h"\n#include "pickers/Picker.h"\n',
+    "aggregation/Run.h": '#pragma once\n#include "core/session/Access.h"\n#include <pickers/Picker.h>\n',
     "aggregation/screens/RunScreen.h": '#pragma once\n#include "aggregation/Run.h"\n'
-                                       '#include <core/TDM.h>\n',
+                                       '#include <core/session/TDM.h>\n',
     "aggregation/print/RunPrint.h": '#pragma once\n#include "aggregation/Run.h"\n',
-    "books/Ledger.h": "#pragma once\n#include <aggregation/Run.h>\n#include \"core/Access.h\"\n"
+    "books/Ledger.h": "#pragma once\n#include <aggregation/Run.h>\n#include \"core/session/Access.h\"\n"
                       "#include <QList>\n#include <map>\n",
     "books/Ledger.cpp": '#include "Ledger.h"\n#include "aggregation/print/RunPrint.h"\n',
     "books/print/LedgerPrint.h": '#pragma once\n#include "books/Ledger.h"\n'
@@ -54,9 +54,9 @@ CLEAN = {
     "books/screens/LedgerScreen.h": '#pragma once\n#include "books/print/LedgerPrint.h"\n'
                                     '#include "pickers/Picker.h"\n',
     "books/screens/LedgerScreen.cpp": '#include "LedgerScreen.h"\n#include "../Ledger.h"\n'
-                                      '#include <core/TDM.h>\n#include "pickers/U_Pick.h"\n',
+                                      '#include <core/session/TDM.h>\n#include "pickers/U_Pick.h"\n',
     "tax/Tax.h": '#pragma once\n#include "books/Ledger.h"\n',
-    "app/Main.cpp": '#include "core/TDM.h"\n#include <books/screens/LedgerScreen.h>\n'
+    "app/Main.cpp": '#include "core/session/TDM.h"\n#include <books/screens/LedgerScreen.h>\n'
                     '#include "aggregation/screens/RunScreen.h"\n#include <corescreens/Password.h>\n',
     "app/Registration.cpp": "// A screen of books: #include <books/screens/LedgerScreen.h>\n",
 }
@@ -136,10 +136,10 @@ class LayerCheck(unittest.TestCase):
         reads = "reads the shared data module"
         cases = [
             # (file planted, header it includes, words of the message)
-            ("books/Bad.cpp", "core/TDM.h", reads + ": take the data set"),
-            ("aggregation/print/Bad.cpp", "core/TDM.h", reads + ": take the data set"),
-            ("core/Bad.cpp", "core/TDM.h", reads + ": take the data set"),
-            ("pickers/Bad.cpp", "core/TDM.h", reads + ": take the data set"),
+            ("books/Bad.cpp", "core/session/TDM.h", reads + ": take the data set"),
+            ("aggregation/print/Bad.cpp", "core/session/TDM.h", reads + ": take the data set"),
+            ("core/Bad.cpp", "core/session/TDM.h", reads + ": take the data set"),
+            ("pickers/Bad.cpp", "core/session/TDM.h", reads + ": take the data set"),
             # Through a header that may include it itself.
             ("books/Bad.cpp", "pickers/U_Pick.h", reads + " (through pickers/U_Pick.h)"),
         ]
@@ -152,7 +152,7 @@ class LayerCheck(unittest.TestCase):
         for form in '"<':
             with self.subTest(through="core/Session.h", form=form):
                 self.expect_faults(
-                    {"core/Session.h": HEAD + f"#include {written('core/TDM.h', form)}\n",
+                    {"core/Session.h": HEAD + f"#include {written('core/session/TDM.h', form)}\n",
                      "books/Bad.cpp": HEAD + f"#include {written('core/Session.h', form)}\n"},
                     [(f"src/core/Session.h:{LINE}", reads + ": take"),
                      (f"src/books/Bad.cpp:{LINE}", reads + " (through core/Session.h)")])
@@ -207,7 +207,7 @@ class LayerCheck(unittest.TestCase):
             "/* #include <books/Ledger.h> */\n",
             '/*\n#include "books/Ledger.h"\n*/\n',
             '/* a note */ // #include "books/Ledger.h"\n',
-            '#include "core/Access.h" /*\n#include "books/Ledger.h" */\n',
+            '#include "core/session/Access.h" /*\n#include "books/Ledger.h" */\n',
             'const char* s = "#include \\"books/Ledger.h\\"";\n',
             'auto r = R"(\n#include "books/Ledger.h"\n)";\n',
             'auto r = u8R"x(\n#include <books/Ledger.h>\n)x";\n',

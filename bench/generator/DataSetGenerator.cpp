@@ -10,8 +10,8 @@
 #include "Journal.h"
 #include "LevelTotals.h"
 #include "Rng.h"
-#include "core/TemplateCharts.h"
-#include "core/U_MakeTable.h"
+#include "core/storage/TableMaker.h"
+#include "core/storage/TemplateCharts.h"
 #include "platform/db/Db.h"
 
 namespace datagen {

@@ -4,10 +4,10 @@
 #include <optional>
 
 #include "aggregation/AggregationSteps.h"
-#include "core/Scope.h"
-#include "core/SharedRows.h"
-#include "core/Ui.h"
-#include "core/WorkJournal.h"
+#include "core/journal/WorkJournal.h"
+#include "core/services/Scope.h"
+#include "core/services/Ui.h"
+#include "core/storage/SharedRows.h"
 #include "core/tables/WWW_head.h"
 #include "platform/db/Convert.h"
 #include "platform/db/Db.h"

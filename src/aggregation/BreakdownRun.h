@@ -4,7 +4,7 @@
 // columns of the breakdown table it built.
 
 #include "aggregation/BreakdownTable.h"
-#include "core/Scope.h"
+#include "core/services/Scope.h"
 
 namespace aggregation {
 

@@ -9,8 +9,8 @@
 #include <map>
 #include <vector>
 
-#include "core/SharedRows.h"
-#include "core/WorkJournal.h"
+#include "core/journal/WorkJournal.h"
+#include "core/storage/SharedRows.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_denpyou1.h"
 #include "core/tables/AAA_kamoku.h"

@@ -6,8 +6,8 @@
 #include <map>
 #include <vector>
 
-#include "aggregation/U_Calc5.h"
-#include "core/WorkJournal.h"
+#include "aggregation/DepartmentComputations.h"
+#include "core/journal/WorkJournal.h"
 #include "core/tables/Journal_denpyou1.h"
 #include "core/tables/WWW_kamoku.h"
 #include "platform/db/Db.h"

@@ -1,7 +1,7 @@
 #include "aggregation/ModuleBreakdownSteps.h"
 
-#include "aggregation/U_Calc1.h"
-#include "aggregation/U_Calc5.h"
+#include "aggregation/AccountTotals.h"
+#include "aggregation/DepartmentComputations.h"
 
 namespace aggregation {
 

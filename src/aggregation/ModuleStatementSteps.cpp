@@ -1,7 +1,7 @@
 #include "aggregation/ModuleStatementSteps.h"
 
-#include "aggregation/U_Calc3.h"
-#include "aggregation/U_Calc5.h"
+#include "aggregation/DepartmentComputations.h"
+#include "aggregation/NetAssets.h"
 
 namespace aggregation {
 

@@ -1,8 +1,8 @@
 #include "aggregation/ModuleSteps.h"
 
-#include "aggregation/U_Calc1.h"
-#include "aggregation/U_Calc5.h"
-#include "core/Scope.h"
+#include "aggregation/AccountTotals.h"
+#include "aggregation/DepartmentComputations.h"
+#include "core/services/Scope.h"
 
 namespace aggregation {
 

@@ -5,7 +5,7 @@
 // that run excluded internal transactions. The period dialogs implement it;
 // screens of other subsystems hold this, never a dialog's class.
 
-#include "core/Scope.h"
+#include "core/services/Scope.h"
 
 namespace aggregation {
 

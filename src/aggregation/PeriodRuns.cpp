@@ -6,9 +6,9 @@
 #include "aggregation/AggregationRun.h"
 #include "aggregation/AggregationSteps.h"
 #include "aggregation/PeriodSteps.h"
-#include "core/Scope.h"
-#include "core/SharedRows.h"
-#include "core/WorkJournal.h"
+#include "core/journal/WorkJournal.h"
+#include "core/services/Scope.h"
+#include "core/storage/SharedRows.h"
 #include "platform/db/Convert.h"
 #include "platform/db/Db.h"
 

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "core/SilentAbort.h"
+#include "core/services/SilentAbort.h"
 
 namespace app {
 

@@ -3,7 +3,7 @@
 #include "aggregation/screens/Registration.h"
 #include "app/LongLivedModules.h"
 #include "books/screens/Registration.h"
-#include "core/ScreenRegistry.h"
+#include "core/services/ScreenRegistry.h"
 #include "corescreens/Registration.h"
 #include "masters/screens/Registration.h"
 #include "tax/screens/Registration.h"

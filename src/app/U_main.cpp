@@ -12,8 +12,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "core/SilentAbort.h"
-#include "core/TDM.h"
+#include "core/services/SilentAbort.h"
+#include "core/session/TDM.h"
 #include "core/tables/AAA_BUMON.h"
 #include "platform/db/Db.h"
 #include "widgets/FormBuilder.h"

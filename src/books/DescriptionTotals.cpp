@@ -3,8 +3,8 @@
 #include <QHash>
 #include <QMap>
 
-#include "core/Scope.h"
-#include "core/WorkJournal.h"
+#include "core/journal/WorkJournal.h"
+#include "core/services/Scope.h"
 #include "core/tables/Journal_denpyou1.h"
 #include "core/tables/WWW_kamoku.h"
 #include "core/tables/Work_WTBL.h"

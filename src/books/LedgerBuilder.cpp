@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "books/LedgerJournal.h"
-#include "core/Scope.h"
-#include "core/TextUtils.h"
-#include "core/WorkJournal.h"
+#include "core/journal/WorkJournal.h"
+#include "core/services/Scope.h"
+#include "core/services/TextUtils.h"
 #include "core/tables/WWW_hojokamoku.h"
 #include "core/tables/WWW_kamoku.h"
 #include "platform/db/CellRowsInsert.h"

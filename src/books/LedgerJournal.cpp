@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "books/AlmostInOrder.h"
-#include "core/WorkJournal.h"
+#include "core/journal/WorkJournal.h"
 #include "core/tables/AAA_denpyou1.h"
 #include "core/tables/Journal_denpyou1.h"
 #include "platform/db/Cell.h"

@@ -42,7 +42,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/WorkJournal.h"
+#include "core/journal/WorkJournal.h"
 #include "platform/text/TextMap.h"
 
 namespace books {

@@ -6,9 +6,9 @@
 #include <string>
 #include <unordered_map>
 
-#include "core/Ui.h"
-#include "core/WorkAccounts.h"
-#include "core/WorkJournal.h"
+#include "core/journal/WorkAccounts.h"
+#include "core/journal/WorkJournal.h"
+#include "core/services/Ui.h"
 #include "core/tables/Journal_denpyou1.h"
 #include "core/tables/WWW_kamoku.h"
 #include "core/tables/WWW_kamoku2.h"

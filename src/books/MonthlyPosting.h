@@ -28,7 +28,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Scope.h"
+#include "core/services/Scope.h"
 #include "platform/text/TextMap.h"
 
 namespace books::monthly {

@@ -4,9 +4,9 @@
 #include <QSqlRecord>
 #include <algorithm>
 
-#include "core/OpenDataSet.h"
-#include "core/SilentAbort.h"
-#include "core/U_MakeTable.h"
+#include "core/services/SilentAbort.h"
+#include "core/session/OpenDataSet.h"
+#include "core/storage/TableMaker.h"
 #include "core/tables/AAA_kamoku.h"
 #include "core/tables/AAA_zaisan.h"
 #include "core/tables/WWW_kamoku.h"

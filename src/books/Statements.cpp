@@ -3,7 +3,7 @@
 #include <QStringList>
 
 #include "books/RowFilter.h"
-#include "core/WebAddresses.h"
+#include "core/services/WebAddresses.h"
 #include "core/tables/WWW_kamoku.h"
 #include "core/tables/Work_Stock1.h"
 #include "core/tables/Work_Stock2.h"

@@ -1,8 +1,8 @@
 #include "books/TrialBalance.h"
 
 #include "books/RowFilter.h"
-#include "core/Ui.h"
-#include "core/WebAddresses.h"
+#include "core/services/Ui.h"
+#include "core/services/WebAddresses.h"
 #include "core/tables/WWW_kamoku.h"
 #include "platform/db/Db.h"
 #include "platform/text/DisplayFormat.h"

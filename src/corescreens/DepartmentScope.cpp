@@ -2,7 +2,7 @@
 
 #include <QSqlRecord>
 
-#include "core/TDM.h"
+#include "core/session/TDM.h"
 #include "core/tables/WWW_head.h"
 #include "platform/db/Db.h"
 

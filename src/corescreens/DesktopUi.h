@@ -5,7 +5,7 @@
 
 #include <QPointer>
 
-#include "core/Ui.h"
+#include "core/services/Ui.h"
 #include "corescreens/U_GaugeView.h"
 
 namespace core {

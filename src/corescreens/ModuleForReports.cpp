@@ -1,6 +1,6 @@
 #include "corescreens/ModuleForReports.h"
 
-#include "core/TDM.h"
+#include "core/session/TDM.h"
 
 namespace core {
 

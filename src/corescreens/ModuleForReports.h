@@ -4,7 +4,7 @@
 // module, and with it the program folder's tables, is there, and whether its
 // settings may be written. Each is read when the engine asks.
 
-#include "core/ReportServices.h"
+#include "core/reports/ReportServices.h"
 
 namespace core {
 

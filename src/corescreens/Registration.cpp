@@ -1,8 +1,8 @@
 #include "corescreens/Registration.h"
 
-#include "core/ScreenRegistry.h"
-#include "core/TDM.h"
-#include "core/U_ReIndex.h"
+#include "core/services/ScreenRegistry.h"
+#include "core/session/TDM.h"
+#include "core/storage/Repair.h"
 #include "corescreens/U_DataPath.h"
 #include "corescreens/U_LockFm.h"
 #include "corescreens/U_PathRec.h"

@@ -9,9 +9,9 @@
 #include <QSysInfo>
 #include <QVBoxLayout>
 
-#include "core/Clock.h"
-#include "core/DataFolder.h"
-#include "core/SilentAbort.h"
+#include "core/services/Clock.h"
+#include "core/services/SilentAbort.h"
+#include "core/storage/DataFolder.h"
 #include "widgets/FormBuilder.h"
 
 namespace form = widgets::form;

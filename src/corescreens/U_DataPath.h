@@ -6,8 +6,8 @@
 #include <QDialog>
 #include <functional>
 
-#include "core/DataPathChoice.h"
-#include "core/TDM.h"
+#include "core/session/DataPathChoice.h"
+#include "core/session/TDM.h"
 
 class QLabel;
 class QLineEdit;

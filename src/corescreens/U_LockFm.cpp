@@ -7,11 +7,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/Clock.h"
-#include "core/DataLockStore.h"
-#include "core/SilentAbort.h"
-#include "core/TDM.h"
-#include "core/Ui.h"
+#include "core/services/Clock.h"
+#include "core/services/SilentAbort.h"
+#include "core/services/Ui.h"
+#include "core/session/TDM.h"
+#include "core/storage/DataLockStore.h"
 #include "platform/db/Database.h"
 #include "widgets/DateBox.h"
 #include "widgets/FormBuilder.h"

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "core/LoginStore.h"
-#include "core/TDM.h"
-#include "core/Ui.h"
+#include "core/services/Ui.h"
+#include "core/session/TDM.h"
+#include "core/storage/LoginStore.h"
 #include "corescreens/U_PW.h"
 #include "corescreens/U_SetUphoujinmei.h"
 #include "platform/db/Database.h"

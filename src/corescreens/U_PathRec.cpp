@@ -11,8 +11,8 @@
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
-#include "core/SilentAbort.h"
-#include "core/Ui.h"
+#include "core/services/SilentAbort.h"
+#include "core/services/Ui.h"
 #include "widgets/FormBuilder.h"
 #include "widgets/LibXGrid.h"
 

@@ -5,8 +5,8 @@
 
 #include <QDialog>
 
-#include "core/DataPathChoice.h"
-#include "core/TDM.h"
+#include "core/session/DataPathChoice.h"
+#include "core/session/TDM.h"
 
 class QLabel;
 class QLineEdit;

@@ -7,10 +7,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "core/LoginStore.h"
-#include "core/SilentAbort.h"
-#include "core/TDM.h"
-#include "core/TextUtils.h"
+#include "core/services/SilentAbort.h"
+#include "core/services/TextUtils.h"
+#include "core/session/TDM.h"
+#include "core/storage/LoginStore.h"
 #include "platform/db/Database.h"
 #include "widgets/FormBuilder.h"
 

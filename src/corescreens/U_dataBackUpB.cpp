@@ -12,12 +12,12 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "core/Clock.h"
-#include "core/DataFolder.h"
-#include "core/SilentAbort.h"
-#include "core/TDM.h"
-#include "core/Ui.h"
-#include "core/WebAddresses.h"
+#include "core/services/Clock.h"
+#include "core/services/SilentAbort.h"
+#include "core/services/Ui.h"
+#include "core/services/WebAddresses.h"
+#include "core/session/TDM.h"
+#include "core/storage/DataFolder.h"
 #include "widgets/FormBuilder.h"
 #include "widgets/LibEdit.h"
 #include "widgets/LibMail.h"

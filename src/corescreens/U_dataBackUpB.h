@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <functional>
 
-#include "core/DataBackup.h"
+#include "core/storage/DataBackup.h"
 
 class QButtonGroup;
 class QGroupBox;

@@ -1,5 +1,5 @@
 #include "corescreens/U_head.h"
-#include "core/ScreenTitle.h"
+#include "core/session/ScreenTitle.h"
 
 #include <QButtonGroup>
 #include <QDateEdit>
@@ -17,11 +17,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "core/FiscalYear.h"
-#include "core/SilentAbort.h"
-#include "core/TDM.h"
-#include "core/Ui.h"
-#include "core/WebAddresses.h"
+#include "core/services/SilentAbort.h"
+#include "core/services/Ui.h"
+#include "core/services/WebAddresses.h"
+#include "core/session/FiscalYear.h"
+#include "core/session/TDM.h"
 #include "core/tables/AAA_head.h"
 #include "core/tables/HM_HeadM.h"
 #include "widgets/DateBox.h"

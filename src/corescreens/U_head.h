@@ -10,7 +10,7 @@
 #include <array>
 #include <functional>
 
-#include "core/HeadSettings.h"
+#include "core/session/HeadSettings.h"
 
 class QButtonGroup;
 class QDateEdit;

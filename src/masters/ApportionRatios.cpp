@@ -2,14 +2,14 @@
 
 #include <QSet>
 
-#include "core/CsvReader.h"
-#include "core/FieldText.h"
-#include "core/OpenDataSet.h"
-#include "core/SilentAbort.h"
-#include "core/TableCsv.h"
-#include "core/TextUtils.h"
-#include "core/Ui.h"
-#include "core/WriteFailure.h"
+#include "core/services/CsvReader.h"
+#include "core/services/FieldText.h"
+#include "core/services/SilentAbort.h"
+#include "core/services/TextUtils.h"
+#include "core/services/Ui.h"
+#include "core/services/WriteFailure.h"
+#include "core/session/OpenDataSet.h"
+#include "core/storage/TableCsv.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_anbunwari.h"
 #include "core/tables/AAA_kamoku.h"

@@ -3,9 +3,9 @@
 #include <QHash>
 #include <QSqlRecord>
 
-#include "core/AmountLimit.h"
-#include "core/SharedRows.h"
-#include "core/Ui.h"
+#include "core/services/AmountLimit.h"
+#include "core/services/Ui.h"
+#include "core/storage/SharedRows.h"
 #include "core/tables/AAA_Mkamoku.h"
 #include "platform/db/Db.h"
 

@@ -2,12 +2,12 @@
 
 #include <array>
 
-#include "core/OpenDataSet.h"
-#include "core/SharedRows.h"
-#include "core/SilentAbort.h"
-#include "core/TableCsv.h"
-#include "core/TemplateCharts.h"
-#include "core/Ui.h"
+#include "core/services/SilentAbort.h"
+#include "core/services/Ui.h"
+#include "core/session/OpenDataSet.h"
+#include "core/storage/SharedRows.h"
+#include "core/storage/TableCsv.h"
+#include "core/storage/TemplateCharts.h"
 #include "core/tables/AAA_denpyou1.h"
 #include "core/tables/AAA_hojokamoku.h"
 #include "core/tables/AAA_kamoku.h"

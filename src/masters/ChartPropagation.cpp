@@ -3,9 +3,9 @@
 #include <QList>
 #include <QStringList>
 
-#include "core/Ui.h"
-#include "core/WorkAccounts.h"
-#include "core/WriteFailure.h"
+#include "core/journal/WorkAccounts.h"
+#include "core/services/Ui.h"
+#include "core/services/WriteFailure.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_Mhojokamoku.h"
 #include "core/tables/AAA_Mkamoku.h"

@@ -3,9 +3,9 @@
 #include <QSet>
 #include <algorithm>
 
-#include "core/TextUtils.h"
-#include "core/Ui.h"
-#include "core/WriteFailure.h"
+#include "core/services/TextUtils.h"
+#include "core/services/Ui.h"
+#include "core/services/WriteFailure.h"
 #include "core/tables/AAA_Mhojokamoku.h"
 #include "core/tables/AAA_Mkamoku.h"
 #include "core/tables/AAA_Mkamoku2.h"

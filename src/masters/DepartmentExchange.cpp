@@ -9,14 +9,14 @@
 #include <stdexcept>
 #include <utility>
 
-#include "core/DataFileCheck.h"
-#include "core/DataLockStore.h"
-#include "core/SharedRows.h"
-#include "core/SilentAbort.h"
-#include "core/TableCsv.h"
-#include "core/U_MakeTable.h"
-#include "core/Ui.h"
-#include "core/WriteFailure.h"
+#include "core/services/SilentAbort.h"
+#include "core/services/Ui.h"
+#include "core/services/WriteFailure.h"
+#include "core/storage/DataFileCheck.h"
+#include "core/storage/DataLockStore.h"
+#include "core/storage/SharedRows.h"
+#include "core/storage/TableCsv.h"
+#include "core/storage/TableMaker.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_LockF.h"
 #include "core/tables/AAA_Mhojokamoku.h"

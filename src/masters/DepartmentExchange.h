@@ -29,7 +29,7 @@
 #include <functional>
 #include <optional>
 
-#include "core/OpenDataSet.h"
+#include "core/session/OpenDataSet.h"
 
 namespace masters {
 

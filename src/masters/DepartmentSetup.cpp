@@ -4,8 +4,8 @@
 #include <array>
 #include <utility>
 
-#include "core/TemplateCharts.h"
-#include "core/Ui.h"
+#include "core/services/Ui.h"
+#include "core/storage/TemplateCharts.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_kamoku.h"
 #include "masters/DepartmentStructure.h"

@@ -7,7 +7,7 @@
 #include <QString>
 #include <optional>
 
-#include "core/OpenDataSet.h"
+#include "core/session/OpenDataSet.h"
 
 namespace masters {
 

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <utility>
 
-#include "core/Ui.h"
+#include "core/services/Ui.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_Mhojokamoku.h"
 #include "core/tables/AAA_Mkamoku.h"

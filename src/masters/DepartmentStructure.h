@@ -20,7 +20,7 @@
 #include <functional>
 #include <optional>
 
-#include "core/OpenDataSet.h"
+#include "core/session/OpenDataSet.h"
 
 namespace db {
 class AttachedFile;

@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <array>
 
-#include "core/SilentAbort.h"
+#include "core/services/SilentAbort.h"
 #include "core/tables/AAA_BUMON.h"
 #include "platform/db/Db.h"
 

@@ -9,7 +9,7 @@
 #include <array>
 #include <optional>
 
-#include "core/Access.h"
+#include "core/session/Access.h"
 
 namespace masters {
 struct DepartmentTreeRow {

@@ -8,7 +8,7 @@
 // year's folder and program.db are never written until the new year is done.
 //
 // The new year is built in a working folder of its own beside the new folder
-// (see core/UnfinishedYear.h); it takes the new folder's name by one rename
+// (see core/session/UnfinishedYear.h); it takes the new folder's name by one rename
 // only when it is complete and checked, and then enters PathRec and
 // HeadM.PathName1, stored relative to the program folder when it lies inside
 // it. On any failure the old data set is bound again and nothing of the new
@@ -20,7 +20,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/OpenDataSet.h"
+#include "core/session/OpenDataSet.h"
 
 class TCalc1;
 

@@ -5,9 +5,9 @@
 #include <map>
 #include <utility>
 
-#include "core/AmountLimit.h"
-#include "core/SharedRows.h"
-#include "core/Ui.h"
+#include "core/services/AmountLimit.h"
+#include "core/services/Ui.h"
+#include "core/storage/SharedRows.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_Mhojokamoku.h"
 #include "core/tables/AAA_Mkamoku.h"

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/OpenDataSet.h"
+#include "core/session/OpenDataSet.h"
 #include "platform/db/Amount.h"
 
 namespace masters::opening {

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/Access.h"
-#include "core/Ui.h"
-#include "core/WriteFailure.h"
+#include "core/services/Ui.h"
+#include "core/services/WriteFailure.h"
+#include "core/session/Access.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_Mhojokamoku.h"
 #include "core/tables/AAA_denpyou1.h"

@@ -3,7 +3,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
-#include "core/SilentAbort.h"
+#include "core/services/SilentAbort.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_kamoku.h"
 #include "pickers/PickerTable.h"

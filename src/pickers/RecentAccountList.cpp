@@ -7,14 +7,14 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "core/Access.h"
-#include "core/SilentAbort.h"
+#include "core/journal/RecentLists.h"
+#include "core/services/SilentAbort.h"
+#include "core/session/Access.h"
 #include "core/tables/AAA_kamoku.h"
 #include "core/tables/WWW_WKTBL0.h"
 #include "core/tables/WWW_WKTBL1.h"
 #include "core/tables/WWW_kamoku.h"
 #include "pickers/PickerTable.h"
-#include "pickers/RecentLists.h"
 #include "pickers/U_kamoku_SEL.h"
 #include "platform/db/Database.h"
 #include "widgets/FormBuilder.h"
@@ -149,9 +149,9 @@ void RecentAccountList::deleteRow() {
   if (Table1->cursor() < 0) return;
   const int renNo = Table1->field(w0::renNo.name()).toInt();
   if (side_ == Debit)
-    RecentLists::removeDebit(renNo);
+    core::RecentLists::removeDebit(renNo);
   else
-    RecentLists::removeCredit(Table1->field(w1::code1.name()).toString(), renNo);
+    core::RecentLists::removeCredit(Table1->field(w1::code1.name()).toString(), renNo);
   const int row = Table1->cursor();
   Table1->refresh();
   Table1->setCursor(std::min(row, Table1->rowCountNow() - 1));

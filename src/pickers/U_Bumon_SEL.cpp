@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "core/SilentAbort.h"
-#include "core/Ui.h"
+#include "core/services/SilentAbort.h"
+#include "core/services/Ui.h"
 #include "core/tables/AAA_BUMON.h"
 #include "pickers/PickerTable.h"
 #include "platform/db/Database.h"

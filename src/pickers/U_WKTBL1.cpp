@@ -1,6 +1,6 @@
 #include "pickers/U_WKTBL1.h"
 
-#include "core/TDM.h"
+#include "core/session/TDM.h"
 
 using namespace pickers;
 

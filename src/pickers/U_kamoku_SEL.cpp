@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/SilentAbort.h"
+#include "core/journal/RecentLists.h"
+#include "core/services/SilentAbort.h"
 #include "core/tables/AAA_kamoku.h"
 #include "pickers/PickerTable.h"
-#include "pickers/RecentLists.h"
 #include "platform/db/Database.h"
 #include "widgets/FormBuilder.h"
 
@@ -84,7 +84,7 @@ Tkamoku_SEL::Tkamoku_SEL(QWidget* parent) : PickerDialog(QStringLiteral("科目�
 }
 
 void Tkamoku_SEL::applyNameFilter() {
-  Table1->setFilter(nameLike(), {likeContains(Edit1->text())});
+  Table1->setFilter(nameLike(), {core::likeContains(Edit1->text())});
   Table1->setFiltered(true);
   Table1->refresh();
   grid_->setFocus();

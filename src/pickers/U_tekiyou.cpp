@@ -12,9 +12,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "core/SilentAbort.h"
-#include "core/TDM.h"
-#include "core/Ui.h"
+#include "core/services/SilentAbort.h"
+#include "core/services/Ui.h"
+#include "core/session/TDM.h"
 #include "core/tables/HM_HeadM.h"
 #include "widgets/FormBuilder.h"
 
@@ -29,7 +29,7 @@ class DescriptionModel : public QAbstractTableModel {
  public:
   using QAbstractTableModel::QAbstractTableModel;
 
-  void reset(QList<RecentLists::Description> rows, bool search) {
+  void reset(QList<core::RecentLists::Description> rows, bool search) {
     beginResetModel();
     rows_ = std::move(rows);
     search_ = search;
@@ -38,7 +38,7 @@ class DescriptionModel : public QAbstractTableModel {
   }
   bool search() const { return search_; }
   bool isBlank(int row) const { return !search_ && row == rows_.size(); }
-  const RecentLists::Description* at(int row) const {
+  const core::RecentLists::Description* at(int row) const {
     return row >= 0 && row < rows_.size() ? &rows_[row] : nullptr;
   }
   // What the row holds now: its pending text, else its stored text.
@@ -79,7 +79,7 @@ class DescriptionModel : public QAbstractTableModel {
   }
 
  private:
-  QList<RecentLists::Description> rows_;
+  QList<core::RecentLists::Description> rows_;
   bool search_ = false;
   std::optional<std::pair<int, QString>> pending_;
 };
@@ -227,14 +227,14 @@ void Ttekiyou::activate() {
 // cursor on `row`.
 void Ttekiyou::reload(int row) {
   restoring_ = true;
-  model_->reset(RecentLists::descriptions(debit_, credit_, departmentFilter()), false);
+  model_->reset(core::RecentLists::descriptions(debit_, credit_, departmentFilter()), false);
   DBGrid1->setCurrentIndex(model_->index(std::clamp(row, 0, model_->rowCount() - 1), 0));
   restoring_ = false;
 }
 
 void Ttekiyou::search() {
   restoring_ = true;
-  model_->reset(RecentLists::search(debit_, credit_, Edit1->text(), departmentFilter()), true);
+  model_->reset(core::RecentLists::search(debit_, credit_, Edit1->text(), departmentFilter()), true);
   if (model_->rowCount() > 0) DBGrid1->setCurrentIndex(model_->index(0, 0));
   restoring_ = false;
   DBGrid1->setFocus();
@@ -251,7 +251,7 @@ void Ttekiyou::choose() {
   // unless one was already chosen in this showing.
   if (searching() || chosen_.value_or(QString()).isEmpty()) chosen_ = text;
   if (!viewOnly_)
-    RecentLists::choose(debit_, credit_, stored ? std::optional<int>(stored->renNo) : std::nullopt,
+    core::RecentLists::choose(debit_, credit_, stored ? std::optional<int>(stored->renNo) : std::nullopt,
                         text, dm.CurBumonCode);
   restoring_ = true;  // closing: the row is not "left"
   accept();
@@ -259,7 +259,7 @@ void Ttekiyou::choose() {
 
 void Ttekiyou::insertRow() {
   if (viewOnly_) core::failWith(core::Access::viewOnlyText());
-  RecentLists::insertBlank(debit_, credit_, DM().CurBumonCode);
+  core::RecentLists::insertBlank(debit_, credit_, DM().CurBumonCode);
   chosen_.reset();
   Edit1->clear();
   reload(0);
@@ -272,7 +272,7 @@ void Ttekiyou::deleteRow() {
   const int row = DBGrid1->currentIndex().row();
   const auto* d = model_->at(row);
   if (!d) return;
-  RecentLists::removeDescription(debit_, credit_, d->renNo);
+  core::RecentLists::removeDescription(debit_, credit_, d->renNo);
   Edit1->clear();
   reload(row);
   DBGrid1->setFocus();
@@ -293,11 +293,11 @@ void Ttekiyou::rowLeft(int previous) {
   }
   const auto pending = model_->takePending();
   core::runHandler(
-      [&] { RecentLists::setText(debit_, credit_, model_->at(previous)->renNo, pending->second); });
+      [&] { core::RecentLists::setText(debit_, credit_, model_->at(previous)->renNo, pending->second); });
   const int current = DBGrid1->currentIndex().row();
   if (searching()) {
     restoring_ = true;
-    model_->reset(RecentLists::search(debit_, credit_, Edit1->text(), departmentFilter()), true);
+    model_->reset(core::RecentLists::search(debit_, credit_, Edit1->text(), departmentFilter()), true);
     DBGrid1->setCurrentIndex(model_->index(current, 0));
     restoring_ = false;
   } else {

@@ -9,7 +9,7 @@
 #include <QDialog>
 #include <optional>
 
-#include "pickers/RecentLists.h"
+#include "core/journal/RecentLists.h"
 
 namespace pickers {
 class DescriptionModel;

@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/TextUtils.h"
-#include "core/WorkJournal.h"
+#include "core/journal/WorkJournal.h"
+#include "core/services/TextUtils.h"
 #include "core/tables/Journal_denpyou1.h"
 #include "core/tables/WWW_kamoku.h"
 #include "core/tables/Work_WTBL9B_simplified.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/TaxRates.h"
+#include "core/services/TaxRates.h"
 
 namespace tax {
 

@@ -19,11 +19,11 @@
 #include <vector>
 
 #include "aggregation/AggregationRun.h"
-#include "core/OpenDataSet.h"
-#include "core/Scope.h"
-#include "core/TextUtils.h"
-#include "core/WorkAccounts.h"
-#include "core/WorkJournal.h"
+#include "core/journal/WorkAccounts.h"
+#include "core/journal/WorkJournal.h"
+#include "core/services/Scope.h"
+#include "core/services/TextUtils.h"
+#include "core/session/OpenDataSet.h"
 #include "core/tables/AAA_denpyou1.h"
 #include "core/tables/Journal_denpyou1.h"
 #include "core/tables/WWW_kamoku.h"

@@ -3,7 +3,7 @@
 #include <QLocale>
 #include <cmath>
 
-#include "core/TextUtils.h"
+#include "core/services/TextUtils.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_Mkamoku.h"
 #include "core/tables/AAA_Mkamoku2.h"

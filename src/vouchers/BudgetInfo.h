@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "core/Access.h"
+#include "core/session/Access.h"
 #include "platform/db/Amount.h"
 
 namespace vouchers {

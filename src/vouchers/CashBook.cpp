@@ -12,11 +12,11 @@
 #include <thread>
 #include <utility>
 
-#include "core/Clock.h"
-#include "core/OpenDataSet.h"
-#include "core/TextUtils.h"
-#include "core/Ui.h"
-#include "core/WriteFailure.h"
+#include "core/services/Clock.h"
+#include "core/services/TextUtils.h"
+#include "core/services/Ui.h"
+#include "core/services/WriteFailure.h"
+#include "core/session/OpenDataSet.h"
 #include "core/tables/AAA_Mhojokamoku.h"
 #include "core/tables/AAA_Mkamoku.h"
 #include "core/tables/AAA_anbunwari.h"

@@ -46,7 +46,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/Access.h"
+#include "core/session/Access.h"
 #include "platform/db/Amount.h"
 #include "platform/db/ChangeStamp.h"
 

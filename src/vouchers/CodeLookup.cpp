@@ -2,17 +2,17 @@
 
 #include <array>
 
-#include "core/DepartmentCheck.h"
-#include "core/OpenDataSet.h"
-#include "core/SharedRows.h"
-#include "core/TextUtils.h"
-#include "core/Ui.h"
+#include "core/journal/RecentLists.h"
+#include "core/services/TextUtils.h"
+#include "core/services/Ui.h"
+#include "core/session/DepartmentCheck.h"
+#include "core/session/OpenDataSet.h"
+#include "core/storage/SharedRows.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_hojokamoku.h"
 #include "core/tables/AAA_kamoku.h"
 #include "core/tables/WWW_hojokamoku.h"
 #include "core/tables/WWW_kamoku.h"
-#include "pickers/RecentLists.h"
 #include "platform/db/Db.h"
 
 namespace vouchers {
@@ -191,12 +191,12 @@ QString departmentRefusal(const core::OpenDataSet& ds, const QString& typed) {
 }
 
 void debitCodeLeft(const QString& lcode, int codeLen) {
-  if (complete(lcode, codeLen)) pickers::RecentLists::useDebit(lcode);
+  if (complete(lcode, codeLen)) core::RecentLists::useDebit(lcode);
 }
 
 void creditCodeLeft(const QString& lcode, const QString& rcode, int codeLen) {
   if (complete(lcode, codeLen) && complete(rcode, codeLen))
-    pickers::RecentLists::useCredit(lcode, rcode);
+    core::RecentLists::useCredit(lcode, rcode);
 }
 
 }  // namespace vouchers

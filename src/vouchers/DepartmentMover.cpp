@@ -4,10 +4,10 @@
 #include <QStringList>
 #include <optional>
 
-#include "core/Access.h"
-#include "core/OpenDataSet.h"
-#include "core/SharedRows.h"
-#include "core/Ui.h"
+#include "core/services/Ui.h"
+#include "core/session/Access.h"
+#include "core/session/OpenDataSet.h"
+#include "core/storage/SharedRows.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_denpyou1.h"
 #include "platform/db/Db.h"

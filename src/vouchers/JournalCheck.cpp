@@ -4,7 +4,7 @@
 #include <QSet>
 #include <array>
 
-#include "core/OpenDataSet.h"
+#include "core/session/OpenDataSet.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_denpyou1.h"
 #include "core/tables/WWW_hojokamoku.h"

@@ -1,6 +1,6 @@
 #include "vouchers/JournalLine.h"
 
-#include "core/TextUtils.h"
+#include "core/services/TextUtils.h"
 #include "core/tables/AAA_denpyou1.h"
 #include "platform/db/Convert.h"
 

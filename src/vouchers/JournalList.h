@@ -11,7 +11,7 @@
 #include <QSqlQueryModel>
 #include <optional>
 
-#include "core/Access.h"
+#include "core/session/Access.h"
 
 namespace vouchers {
 

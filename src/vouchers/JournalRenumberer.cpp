@@ -3,9 +3,9 @@
 #include <QStringList>
 #include <span>
 
-#include "core/OpenDataSet.h"
-#include "core/SharedRows.h"
-#include "core/VoucherSeries.h"
+#include "core/journal/VoucherSeries.h"
+#include "core/session/OpenDataSet.h"
+#include "core/storage/SharedRows.h"
 #include "core/tables/AAA_denpyou1.h"
 #include "core/tables/AAA_head.h"
 #include "core/tables/Work_WTBL7_renumber.h"

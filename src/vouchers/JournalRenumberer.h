@@ -9,7 +9,7 @@
 // transaction that is committed only when the new journal holds exactly as
 // many lines as the old one. A failure anywhere leaves the journal as it was.
 //
-// Numbering: by date, as core/VoucherSeries.h gives it (the year-end purge
+// Numbering: by date, as core/journal/VoucherSeries.h gives it (the year-end purge
 // numbers the new year's journal by the same rule).
 
 #include <QString>

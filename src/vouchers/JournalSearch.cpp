@@ -3,11 +3,11 @@
 #include <QHash>
 #include <array>
 
-#include "core/DepartmentCheck.h"
-#include "core/OpenDataSet.h"
-#include "core/SharedRows.h"
-#include "core/TextUtils.h"
-#include "core/Ui.h"
+#include "core/services/TextUtils.h"
+#include "core/services/Ui.h"
+#include "core/session/DepartmentCheck.h"
+#include "core/session/OpenDataSet.h"
+#include "core/storage/SharedRows.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_anbunwari.h"
 #include "core/tables/AAA_denpyou1.h"

@@ -6,15 +6,15 @@
 #include <array>
 #include <vector>
 
-#include "core/OpenDataSet.h"
-#include "core/Ui.h"
+#include "core/journal/RecentLists.h"
+#include "core/services/Ui.h"
+#include "core/session/OpenDataSet.h"
 #include "core/tables/AAA_denpyou1.h"
 #include "core/tables/AAA_kamoku.h"
 #include "core/tables/WWW_TEKIYOU.h"
 #include "core/tables/WWW_WKTBL0.h"
 #include "core/tables/WWW_WKTBL1.h"
 #include "core/tables/Work_Conv.h"
-#include "pickers/RecentLists.h"
 #include "platform/db/Db.h"
 #include "vouchers/JournalRenumberer.h"
 #include "vouchers/ToolGate.h"
@@ -125,7 +125,7 @@ bool JournalTools::rebuildLearning(const core::OpenDataSet& ds) {
       QStringList& mine = credits[l];
       if (!r.isEmpty() && !mine.contains(r)) mine << r;
     }
-    const QString text = pickers::RecentLists::storedDescription(q.value(3).toString());
+    const QString text = core::RecentLists::storedDescription(q.value(3).toString());
     const QPair<QString, QString> pair(l, r);
     QSet<QString>& texts = seen[pair];
     if (!texts.contains(text)) {

@@ -1,7 +1,7 @@
 #include "vouchers/ToolGate.h"
 
-#include "core/OpenDataSet.h"
-#include "core/Ui.h"
+#include "core/services/Ui.h"
+#include "core/session/OpenDataSet.h"
 
 namespace vouchers {
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <limits>
 
-#include "core/FiscalYear.h"
-#include "core/SharedRows.h"
+#include "core/session/FiscalYear.h"
+#include "core/storage/SharedRows.h"
 #include "core/tables/AAA_Mhojokamoku.h"
 #include "core/tables/AAA_Mkamoku.h"
 #include "core/tables/AAA_anbunwari.h"

@@ -11,11 +11,11 @@
 #include <thread>
 #include <utility>
 
-#include "core/Clock.h"
-#include "core/DepartmentCheck.h"
-#include "core/TextUtils.h"
-#include "core/U_MakeTable.h"
-#include "core/Ui.h"
+#include "core/services/Clock.h"
+#include "core/services/TextUtils.h"
+#include "core/services/Ui.h"
+#include "core/session/DepartmentCheck.h"
+#include "core/storage/TableMaker.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_denpyou1.h"
 #include "core/tables/AAA_kamoku.h"

@@ -21,7 +21,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/OpenDataSet.h"
+#include "core/session/OpenDataSet.h"
 #include "platform/db/Amount.h"
 #include "platform/db/ChangeStamp.h"
 #include "vouchers/VoucherLine.h"

@@ -5,9 +5,9 @@
 #include <array>
 #include <vector>
 
-#include "core/OpenDataSet.h"
-#include "core/Ui.h"
-#include "core/WriteFailure.h"
+#include "core/services/Ui.h"
+#include "core/services/WriteFailure.h"
+#include "core/session/OpenDataSet.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_denpyou1.h"
 #include "platform/db/Db.h"

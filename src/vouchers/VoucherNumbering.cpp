@@ -1,6 +1,6 @@
 #include "vouchers/VoucherNumbering.h"
 
-#include "core/VoucherSeries.h"
+#include "core/journal/VoucherSeries.h"
 #include "core/tables/AAA_denpyou1.h"
 #include "core/tables/AAA_head.h"
 #include "platform/db/Db.h"

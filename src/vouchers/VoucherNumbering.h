@@ -18,7 +18,7 @@
 //                     d × 10000 when it has none);
 //   importCounterStart the CSV import with new numbers: the rule above − 1;
 //   renumberBase      renumbering by date and the year-end purge: fresh numbers
-//                     base + 1, base + 2, … (core/VoucherSeries.h);
+//                     base + 1, base + 2, … (core/journal/VoucherSeries.h);
 //   nextCopy          a copied voucher's provisional number (greatest + 1, raw;
 //                     the rule applies again when it is written).
 

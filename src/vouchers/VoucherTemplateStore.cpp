@@ -3,10 +3,10 @@
 #include <QSet>
 #include <array>
 
-#include "core/AmountLimit.h"
-#include "core/SharedRows.h"
-#include "core/U_MakeTable.h"
-#include "core/Ui.h"
+#include "core/services/AmountLimit.h"
+#include "core/services/Ui.h"
+#include "core/storage/SharedRows.h"
+#include "core/storage/TableMaker.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/HM_Regist.h"
 #include "core/tables/WWW_DMem.h"

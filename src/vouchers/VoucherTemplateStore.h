@@ -22,7 +22,7 @@
 #include <QVariant>
 #include <optional>
 
-#include "core/Access.h"
+#include "core/session/Access.h"
 #include "vouchers/VoucherLine.h"
 
 namespace vouchers {

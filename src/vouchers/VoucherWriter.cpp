@@ -3,10 +3,10 @@
 #include <QHash>
 #include <algorithm>
 
-#include "core/AmountLimit.h"
-#include "core/SilentAbort.h"
-#include "core/Ui.h"
-#include "core/WriteFailure.h"
+#include "core/services/AmountLimit.h"
+#include "core/services/SilentAbort.h"
+#include "core/services/Ui.h"
+#include "core/services/WriteFailure.h"
 #include "core/tables/AAA_anbunwari.h"
 #include "core/tables/AAA_denpyou1.h"
 #include "core/tables/AAA_kamoku.h"

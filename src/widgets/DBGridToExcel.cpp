@@ -5,8 +5,8 @@
 #include <QHeaderView>
 #include <QTableView>
 
-#include "core/SilentAbort.h"
-#include "core/Ui.h"
+#include "core/services/SilentAbort.h"
+#include "core/services/Ui.h"
 #include "platform/report/XlsxBook.h"
 #include "platform/shell/Shell.h"
 #include "widgets/FieldModel.h"

@@ -8,7 +8,7 @@
 #include <QToolButton>
 #include <QWidgetAction>
 
-#include "core/Ui.h"
+#include "core/services/Ui.h"
 #include "widgets/LibEdit.h"
 
 namespace widgets {

@@ -3,7 +3,7 @@
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 
-#include "core/FieldText.h"
+#include "core/services/FieldText.h"
 #include "platform/db/Convert.h"
 #include "platform/text/DisplayFormat.h"
 

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/Ui.h"
+#include "core/services/Ui.h"
 #include "widgets/FieldLink.h"
 
 using namespace widgets;

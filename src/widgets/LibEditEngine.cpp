@@ -3,11 +3,11 @@
 #include <QTime>
 #include <algorithm>
 
-#include "core/Clock.h"
-#include "core/Ui.h"
+#include "core/services/Clock.h"
+#include "core/services/Ui.h"
 #include "platform/text/DisplayFormat.h"
-#include "widgets/FieldLink.h"
 #include "platform/text/JapaneseText.h"
+#include "widgets/FieldLink.h"
 
 namespace widgets {
 

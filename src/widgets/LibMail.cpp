@@ -7,7 +7,7 @@
 #include <QUrl>
 #include <QWidget>
 
-#include "core/Ui.h"
+#include "core/services/Ui.h"
 #include "platform/shell/Shell.h"
 
 using namespace widgets;

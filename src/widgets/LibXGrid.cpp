@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 #include <optional>
 
-#include "core/Ui.h"
+#include "core/services/Ui.h"
 #include "platform/db/Cp932.h"
 #include "platform/report/XlsxBook.h"
 #include "platform/shell/Shell.h"

@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <cmath>
 
-#include "core/SilentAbort.h"
+#include "core/services/SilentAbort.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportUnits.h"
 #include "widgets/RadioGroup.h"

@@ -12,8 +12,8 @@
 #include <optional>
 
 #include "DataSetGenerator.h"
-#include "aggregation/U_Calc1.h"
-#include "aggregation/U_Calc5.h"
+#include "aggregation/AccountTotals.h"
+#include "aggregation/DepartmentComputations.h"
 #include "platform/db/Db.h"
 #include "support/GeneratedYear.h"
 #include "support/ModuleScope.h"

@@ -9,10 +9,10 @@
 #include "aggregation/AggregationRun.h"
 #include "aggregation/AggregationSteps.h"
 #include "aggregation/PeriodSteps.h"
-#include "core/Scope.h"
-#include "core/SilentAbort.h"
-#include "core/TDM.h"
-#include "core/Ui.h"
+#include "core/services/Scope.h"
+#include "core/services/SilentAbort.h"
+#include "core/services/Ui.h"
+#include "core/session/TDM.h"
 #include "platform/db/Query.h"
 
 class RecordingSteps : public aggregation::AggregationSteps,

@@ -11,7 +11,7 @@
 #include "aggregation/ModuleSteps.h"
 #include "aggregation/PeriodRuns.h"
 #include "aggregation/screens/Modules.h"
-#include "core/SilentAbort.h"
+#include "core/services/SilentAbort.h"
 #include "support/ModuleScope.h"
 #include "support/ScriptedUi.h"
 

@@ -5,9 +5,9 @@
 
 #include <QDate>
 
-#include "aggregation/U_Calc5.h"
-#include "core/SilentAbort.h"
-#include "core/TDM.h"
+#include "aggregation/DepartmentComputations.h"
+#include "core/services/SilentAbort.h"
+#include "core/session/TDM.h"
 #include "platform/db/Db.h"
 #include "support/ModuleScope.h"
 #include "support/ScriptedUi.h"

@@ -4,8 +4,8 @@
 #include <QDir>
 
 #include "AggFixture.h"
-#include "core/DepartmentCheck.h"
-#include "core/ScreenRegistry.h"
+#include "core/services/ScreenRegistry.h"
+#include "core/session/DepartmentCheck.h"
 #include "support/ScriptedUi.h"
 
 using namespace aggtest;

@@ -7,7 +7,7 @@
 // trial balance of an input department does.
 
 #include "AggFixture.h"
-#include "core/WorkJournal.h"
+#include "core/journal/WorkJournal.h"
 #include "platform/db/ParallelScan.h"
 #include "support/ModuleScope.h"
 

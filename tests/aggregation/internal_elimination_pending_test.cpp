@@ -7,7 +7,7 @@
 
 #include "AggFixture.h"
 #include "aggregation/screens/Modules.h"
-#include "core/WorkJournal.h"
+#include "core/journal/WorkJournal.h"
 #include "platform/db/ParallelScan.h"
 #include "support/ModuleScope.h"
 

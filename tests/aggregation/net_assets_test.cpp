@@ -3,7 +3,7 @@
 #include <QStringList>
 
 #include "AggFixture.h"
-#include "aggregation/U_Calc3.h"
+#include "aggregation/NetAssets.h"
 
 namespace aggtest {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "AggFixture.h"
 #include "aggregation/AggregationRun.h"
+#include "aggregation/DepartmentComputations.h"
 #include "aggregation/ModuleSteps.h"
-#include "aggregation/U_Calc5.h"
 #include "platform/db/ParallelScan.h"
 #include "support/ModuleScope.h"
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "AggFixture.h"
-#include "core/DataFileCheck.h"
-#include "core/WorkJournal.h"
+#include "core/journal/WorkJournal.h"
+#include "core/storage/DataFileCheck.h"
 
 namespace aggtest {
 namespace {

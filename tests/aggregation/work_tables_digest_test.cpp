@@ -11,7 +11,7 @@
 #include <QThread>
 
 #include "AggFixture.h"
-#include "core/WorkJournal.h"
+#include "core/journal/WorkJournal.h"
 #include "platform/db/ParallelScan.h"
 
 namespace aggtest {

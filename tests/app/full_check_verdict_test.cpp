@@ -5,7 +5,7 @@
 #include <QFile>
 
 #include "MenuFixture.h"
-#include "core/OpeningCheck.h"
+#include "core/session/OpeningCheck.h"
 #include "platform/db/DirectSqlite.h"
 
 namespace {

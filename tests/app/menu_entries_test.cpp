@@ -10,9 +10,9 @@
 #include <QUrl>
 
 #include "MenuFixture.h"
-#include "core/FiscalYear.h"
-#include "core/HeadLock.h"
-#include "core/WebAddresses.h"
+#include "core/services/HeadLock.h"
+#include "core/services/WebAddresses.h"
+#include "core/session/FiscalYear.h"
 #include "corescreens/U_head.h"
 #include "masters/screens/U_BumonM.h"
 #include "platform/db/ChangeStamp.h"

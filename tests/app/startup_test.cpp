@@ -10,10 +10,10 @@
 #include <functional>
 
 #include "MenuFixture.h"
-#include "core/DataFileCheck.h"
-#include "core/HeadLock.h"
-#include "core/OpeningCheck.h"
-#include "core/UnfinishedYear.h"
+#include "core/services/HeadLock.h"
+#include "core/session/OpeningCheck.h"
+#include "core/session/UnfinishedYear.h"
+#include "core/storage/DataFileCheck.h"
 #include "platform/db/DirectSqlite.h"
 
 namespace {

@@ -2,10 +2,10 @@
 // The computation modules of the program behind the period dialogs, owned by
 // a test.
 
+#include "aggregation/AccountTotals.h"
 #include "aggregation/AggregationSteps.h"
-#include "aggregation/U_Calc1.h"
-#include "aggregation/U_Calc5.h"
-#include "core/Scope.h"
+#include "aggregation/DepartmentComputations.h"
+#include "core/services/Scope.h"
 
 class CalcSteps : public aggregation::AggregationSteps {
  public:

@@ -8,10 +8,10 @@
 #include <functional>
 
 #include "DataSetGenerator.h"
-#include "aggregation/U_Calc1.h"
-#include "aggregation/U_Calc5.h"
-#include "core/TDM.h"
-#include "core/U_MakeTable.h"
+#include "aggregation/AccountTotals.h"
+#include "aggregation/DepartmentComputations.h"
+#include "core/session/TDM.h"
+#include "core/storage/TableMaker.h"
 #include "platform/db/Db.h"
 #include "support/GeneratedYear.h"
 #include "support/ModuleScope.h"

@@ -13,7 +13,7 @@
 #include "CalcSteps.h"
 #include "aggregation/AggregationRun.h"
 #include "books/DescriptionTotals.h"
-#include "core/TDM.h"
+#include "core/session/TDM.h"
 #include "platform/db/Db.h"
 #include "support/GeneratedYear.h"
 #include "support/ModuleScope.h"

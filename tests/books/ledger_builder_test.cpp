@@ -8,7 +8,7 @@
 
 #include "WorkTables.h"
 #include "books/LedgerBuilder.h"
-#include "core/Scope.h"
+#include "core/services/Scope.h"
 #include "platform/db/Db.h"
 #include "platform/db/FileStamp.h"
 #include "support/ModuleScope.h"

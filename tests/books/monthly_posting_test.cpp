@@ -6,9 +6,9 @@
 #include <QDate>
 #include <optional>
 
-#include "aggregation/U_Calc5.h"
+#include "aggregation/DepartmentComputations.h"
 #include "books/MonthlyPosting.h"
-#include "core/TDM.h"
+#include "core/session/TDM.h"
 #include "platform/db/Db.h"
 #include "support/ModuleScope.h"
 #include "support/ScriptedUi.h"

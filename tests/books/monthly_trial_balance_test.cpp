@@ -10,10 +10,10 @@
 #include <optional>
 
 #include "CalcSteps.h"
-#include "aggregation/U_Calc5.h"
+#include "aggregation/DepartmentComputations.h"
 #include "aggregation/screens/Modules.h"
 #include "books/MonthlyPosting.h"
-#include "core/TDM.h"
+#include "core/session/TDM.h"
 #include "platform/db/Db.h"
 #include "support/GeneratedYear.h"
 #include "support/ModuleScope.h"

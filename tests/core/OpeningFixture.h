@@ -8,10 +8,10 @@
 
 #include <QDir>
 
-#include "core/DataSetOpen.h"
-#include "core/SilentAbort.h"
-#include "core/TDM.h"
-#include "core/U_MakeTable.h"
+#include "core/services/SilentAbort.h"
+#include "core/session/DataSetOpen.h"
+#include "core/session/TDM.h"
+#include "core/storage/TableMaker.h"
 #include "platform/db/Db.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFolders.h"

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Access.h"
-#include "core/PasswordHash.h"
-#include "core/ScreenRegistry.h"
-#include "core/TDM.h"
+#include "core/services/PasswordHash.h"
+#include "core/services/ScreenRegistry.h"
+#include "core/session/Access.h"
+#include "core/session/TDM.h"
 #include "platform/db/Db.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDM.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/AccountLevels.h"
+#include "core/journal/AccountLevels.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "support/TestDM.h"

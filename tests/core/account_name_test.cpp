@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/U_Fanc.h"
+#include "core/journal/AccountNames.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "support/TestDM.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/DepartmentCheck.h"
-#include "core/PasswordHash.h"
-#include "core/ScreenRegistry.h"
-#include "core/TDM.h"
+#include "core/services/PasswordHash.h"
+#include "core/services/ScreenRegistry.h"
+#include "core/session/DepartmentCheck.h"
+#include "core/session/TDM.h"
 #include "platform/db/Db.h"
 #include "support/QtPrint.h"
 #include "support/ScriptedUi.h"

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "core/CsvReader.h"
+#include "core/services/CsvReader.h"
 #include "platform/db/Cp932.h"
 
 namespace {

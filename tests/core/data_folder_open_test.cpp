@@ -14,9 +14,9 @@
 #include <QSqlDatabase>
 #include <filesystem>
 
-#include "core/DataFolder.h"
-#include "core/DataPathChoice.h"
 #include "core/OpeningFixture.h"
+#include "core/session/DataPathChoice.h"
+#include "core/storage/DataFolder.h"
 #include "platform/db/EnginePath.h"
 #include "support/Unprivileged.h"
 

@@ -1,9 +1,9 @@
 #include <QFile>
 
 #include "OpeningFixture.h"
-#include "core/DepartmentCheck.h"
-#include "core/FiscalYear.h"
-#include "core/PasswordHash.h"
+#include "core/services/PasswordHash.h"
+#include "core/session/DepartmentCheck.h"
+#include "core/session/FiscalYear.h"
 
 namespace {
 

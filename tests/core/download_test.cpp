@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "core/Download.h"
+#include "core/services/Download.h"
 #include "platform/shell/Shell.h"
 #include "support/LocalHttpServer.h"
 #include "support/ScriptedUi.h"

@@ -9,7 +9,7 @@
 #include <QFile>
 #include <functional>
 
-#include "core/DataFileCheck.h"
+#include "core/storage/DataFileCheck.h"
 #include "platform/db/Db.h"
 #include "support/TestDM.h"
 

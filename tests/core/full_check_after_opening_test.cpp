@@ -13,7 +13,7 @@
 #include <QSqlQuery>
 #include <QThread>
 
-#include "core/OpeningCheck.h"
+#include "core/session/OpeningCheck.h"
 #include "platform/db/Db.h"
 #include "platform/db/DirectSqlite.h"
 #include "support/TestDM.h"

@@ -9,9 +9,9 @@
 #include <QDir>
 #include <QTableView>
 
-#include "core/DataFolder.h"
-#include "core/DataPathChoice.h"
 #include "core/OpeningFixture.h"
+#include "core/session/DataPathChoice.h"
+#include "core/storage/DataFolder.h"
 #include "corescreens/U_PathRec.h"
 
 namespace {

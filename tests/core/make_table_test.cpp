@@ -3,7 +3,7 @@
 #include <QDate>
 #include <functional>
 
-#include "core/U_MakeTable.h"
+#include "core/storage/TableMaker.h"
 #include "platform/db/Db.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFolders.h"

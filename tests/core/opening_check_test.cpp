@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
-#include "core/OpeningCheck.h"
+#include "core/session/OpeningCheck.h"
 #include "support/TestDM.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/PreviewSettings.h"
-#include "core/PrintFileName.h"
-#include "core/TDM.h"
+#include "core/reports/PreviewSettings.h"
+#include "core/services/PrintFileName.h"
+#include "core/session/TDM.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportHost.h"
 #include "platform/report_test_support.h"

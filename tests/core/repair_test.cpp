@@ -1,7 +1,7 @@
 #include <QFile>
 
 #include "OpeningFixture.h"
-#include "core/U_ReIndex.h"
+#include "core/storage/Repair.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <QDialog>
 #include <QList>
 
-#include "core/ScreenRegistry.h"
-#include "core/ScreenRequests.h"
+#include "core/services/ScreenRegistry.h"
+#include "core/services/ScreenRequests.h"
 
 namespace {
 

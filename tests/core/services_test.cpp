@@ -3,8 +3,8 @@
 
 #include <QDir>
 
-#include "core/Clock.h"
-#include "core/SilentAbort.h"
+#include "core/services/Clock.h"
+#include "core/services/SilentAbort.h"
 #include "platform/db/Db.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFolders.h"

@@ -2,9 +2,9 @@
 
 #include <QFile>
 
-#include "core/FieldText.h"
-#include "core/SilentAbort.h"
-#include "core/TableCsv.h"
+#include "core/services/FieldText.h"
+#include "core/services/SilentAbort.h"
+#include "core/storage/TableCsv.h"
 #include "platform/db/Columns.h"
 #include "platform/db/Cp932.h"
 #include "platform/db/Database.h"

@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <span>
 
-#include "core/U_MakeTable.h"
+#include "core/storage/TableMaker.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_LockF.h"
 #include "core/tables/AAA_Mhojokamoku.h"

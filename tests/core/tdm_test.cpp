@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "core/RegistFields.h"
-#include "core/TDM.h"
+#include "core/session/TDM.h"
+#include "core/storage/RegistFields.h"
 #include "platform/db/Db.h"
 #include "support/TestDM.h"
 

@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/TemplateCharts.h"
+#include "core/storage/TemplateCharts.h"
 #include "platform/db/Db.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFolders.h"

@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "core/FileUtils.h"
-#include "core/TextUtils.h"
+#include "core/services/FileUtils.h"
+#include "core/services/TextUtils.h"
 #include "platform/db/Cp932.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/WorkAccounts.h"
+#include "core/journal/WorkAccounts.h"
 #include "platform/db/Db.h"
 #include "support/BoundDataSet.h"
 

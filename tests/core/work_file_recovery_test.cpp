@@ -7,8 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "core/DataFileCheck.h"
-#include "core/U_MakeTable.h"
+#include "core/storage/DataFileCheck.h"
+#include "core/storage/TableMaker.h"
 #include "platform/db/Db.h"
 #include "support/TestDM.h"
 

@@ -8,8 +8,8 @@
 #include <QThread>
 #include <functional>
 
-#include "core/Apportion.h"
-#include "core/WorkJournal.h"
+#include "core/journal/Apportion.h"
+#include "core/journal/WorkJournal.h"
 #include "platform/db/Db.h"
 #include "platform/db/ForwardReader.h"
 #include "support/BoundDataSet.h"

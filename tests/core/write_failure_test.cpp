@@ -12,9 +12,9 @@
 #include <QSqlQuery>
 #include <filesystem>
 
-#include "core/DataFolder.h"
 #include "core/OpeningFixture.h"
-#include "core/WriteFailure.h"
+#include "core/services/WriteFailure.h"
+#include "core/storage/DataFolder.h"
 #include "support/Unprivileged.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "core/DataFolder.h"
-#include "core/DataPathChoice.h"
 #include "core/OpeningFixture.h"
-#include "core/ScreenTitle.h"
+#include "core/session/DataPathChoice.h"
+#include "core/session/ScreenTitle.h"
+#include "core/storage/DataFolder.h"
 #include "corescreens/U_DataPath.h"
 #include "corescreens/U_PathRec.h"
 

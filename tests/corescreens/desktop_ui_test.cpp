@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <QTranslator>
 
-#include "core/QtTranslation.h"
+#include "core/services/QtTranslation.h"
 #include "corescreens/DesktopUi.h"
 #include "corescreens/U_GaugeView.h"
 #include "support/ScriptedUi.h"

@@ -11,8 +11,8 @@
 #include <QSqlRecord>
 #include <QTest>
 
-#include "core/LoginStore.h"
-#include "core/PasswordHash.h"
+#include "core/services/PasswordHash.h"
+#include "core/storage/LoginStore.h"
 #include "corescreens/U_head.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"

@@ -11,7 +11,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "core/DataLockStore.h"
+#include "core/storage/DataLockStore.h"
 #include "corescreens/U_LockFm.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"

@@ -8,9 +8,9 @@
 #include <QStyle>
 #include <QTemporaryDir>
 
-#include "core/LoginStore.h"
-#include "core/PasswordHash.h"
-#include "core/Pbkdf2.h"
+#include "core/services/PasswordHash.h"
+#include "core/services/Pbkdf2.h"
+#include "core/storage/LoginStore.h"
 #include "corescreens/U_PW.h"
 #include "corescreens/U_PassChk.h"
 #include "corescreens/U_SetUphoujinmei.h"

@@ -9,7 +9,7 @@
 #include <set>
 
 #include "DataSetGenerator.h"
-#include "core/TemplateCharts.h"
+#include "core/storage/TemplateCharts.h"
 #include "platform/db/Db.h"
 #include "support/TestFolders.h"
 

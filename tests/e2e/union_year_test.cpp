@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include "YearWalk.h"
-#include "core/TDM.h"
+#include "core/session/TDM.h"
 #include "platform/db/Cp932.h"
 #include "platform/db/Db.h"
 #include "support/QtWarnings.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Application.h"
-#include "core/ReportServices.h"
+#include "core/reports/ReportServices.h"
 #include "corescreens/DesktopUi.h"
 #include "corescreens/ModuleForReports.h"
 

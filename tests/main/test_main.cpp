@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "core/ReportServices.h"
+#include "core/reports/ReportServices.h"
 #include "corescreens/DesktopUi.h"
 #include "corescreens/ModuleForReports.h"
 

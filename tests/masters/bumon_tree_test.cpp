@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "core/SilentAbort.h"
+#include "core/services/SilentAbort.h"
 #include "masters/DepartmentTree.h"
 #include "platform/db/Db.h"
 #include "support/BoundDataSet.h"

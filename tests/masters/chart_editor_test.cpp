@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QFile>
 
-#include "core/SilentAbort.h"
-#include "core/TDM.h"
-#include "core/TemplateCharts.h"
+#include "core/services/SilentAbort.h"
+#include "core/session/TDM.h"
+#include "core/storage/TemplateCharts.h"
 #include "masters/ChartEditor.h"
 #include "platform/db/Cp932.h"
 #include "platform/db/Db.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/TDM.h"
+#include "core/session/TDM.h"
 #include "masters/ChartPropagation.h"
 #include "platform/db/Db.h"
 #include "support/QtPrint.h"

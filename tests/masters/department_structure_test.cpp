@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "core/TDM.h"
+#include "core/session/TDM.h"
 #include "masters/DepartmentStructure.h"
 #include "platform/db/Db.h"
 #include "support/QtPrint.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/TDM.h"
+#include "core/session/TDM.h"
 #include "masters/OpeningBalanceCalc.h"
 #include "platform/db/Db.h"
 #include "support/ScriptedUi.h"

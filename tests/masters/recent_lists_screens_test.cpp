@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "core/TDM.h"
+#include "core/session/TDM.h"
 #include "pickers/PickerTable.h"
 #include "pickers/U_WKTBL0.h"
 #include "pickers/U_WKTBL1.h"

@@ -23,9 +23,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "aggregation/U_Calc1.h"
-#include "core/DataPathChoice.h"
-#include "core/UnfinishedYear.h"
+#include "aggregation/AccountTotals.h"
+#include "core/session/DataPathChoice.h"
+#include "core/session/UnfinishedYear.h"
 #include "masters/NewYearRollover.h"
 #include "masters/screens/RolloverModule.h"
 #include "platform/db/Db.h"

@@ -18,11 +18,11 @@
 #include <unistd.h>
 #endif
 
-#include "aggregation/U_Calc1.h"
-#include "core/DataFolder.h"
-#include "core/DataPathChoice.h"
-#include "core/DataSetOpen.h"
-#include "core/TDM.h"
+#include "aggregation/AccountTotals.h"
+#include "core/session/DataPathChoice.h"
+#include "core/session/DataSetOpen.h"
+#include "core/session/TDM.h"
+#include "core/storage/DataFolder.h"
 #include "masters/NewYearRollover.h"
 #include "masters/screens/RolloverModule.h"
 #include "platform/db/Db.h"

@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/TDM.h"
+#include "core/session/TDM.h"
 #include "masters/ChartEditor.h"
 #include "masters/ChartPropagation.h"
 #include "masters/SubAccounts.h"

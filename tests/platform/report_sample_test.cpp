@@ -9,7 +9,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "core/Clock.h"
+#include "core/services/Clock.h"
 #include "platform/report/ReportUnits.h"
 #include "report_test_support.h"
 #include "support/ScriptedUi.h"

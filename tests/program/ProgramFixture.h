@@ -23,7 +23,7 @@
 #include "app/MainMenu.h"
 #include "app/MenuEntries.h"
 #include "app/U_main.h"
-#include "core/PasswordHash.h"
+#include "core/services/PasswordHash.h"
 #include "corescreens/U_PassChk.h"
 #include "platform/db/Db.h"
 #include "support/ModalScript.h"

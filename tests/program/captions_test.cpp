@@ -13,7 +13,7 @@
 #include <QTableView>
 
 #include "ProgramFixture.h"
-#include "core/ScreenRegistry.h"
+#include "core/services/ScreenRegistry.h"
 #include "support/EveryScreen.h"
 #include "support/ModalVisitor.h"
 

@@ -10,7 +10,7 @@
 #include <QTableView>
 
 #include "ProgramFixture.h"
-#include "core/TDM.h"
+#include "core/session/TDM.h"
 #include "platform/db/ParallelScan.h"
 #include "vouchers/CashBook.h"
 #include "vouchers/print/CashBookPrint.h"

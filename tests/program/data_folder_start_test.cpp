@@ -11,8 +11,8 @@
 #include <filesystem>
 
 #include "ProgramFixture.h"
-#include "core/DataFolder.h"
-#include "core/DataSetOpen.h"
+#include "core/session/DataSetOpen.h"
+#include "core/storage/DataFolder.h"
 #include "platform/db/EnginePath.h"
 #include "support/Unprivileged.h"
 

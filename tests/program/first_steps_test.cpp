@@ -20,10 +20,10 @@
 #include <QUrl>
 
 #include "ProgramFixture.h"
-#include "core/DataFolder.h"
-#include "core/DataPathChoice.h"
-#include "core/TDM.h"
-#include "core/WebAddresses.h"
+#include "core/services/WebAddresses.h"
+#include "core/session/DataPathChoice.h"
+#include "core/session/TDM.h"
+#include "core/storage/DataFolder.h"
 #include "masters/screens/U_kurikoshi.h"
 #include "platform/shell/Shell.h"
 #include "support/QtWarnings.h"

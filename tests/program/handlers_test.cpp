@@ -19,7 +19,7 @@
 #include <stdexcept>
 
 #include "ProgramFixture.h"
-#include "core/SilentAbort.h"
+#include "core/services/SilentAbort.h"
 #include "platform/db/Amount.h"
 #include "platform/db/Query.h"
 #include "platform/shell/Shell.h"
@@ -199,8 +199,8 @@ TEST_F(Handlers, TheEntryScreensNewVoucherFailingIsShownByItsButtonAndItsKey) {
     const QVariant waited = db::scalar(db::AAA, QStringLiteral("PRAGMA busy_timeout"));
     db::exec(db::AAA, QStringLiteral("PRAGMA busy_timeout = 0"));
     db::exec(otherProgram, QStringLiteral("BEGIN EXCLUSIVE"));
-    const QString inUse = QStringLiteral(
-        "データベースの処理でエラーが発生しました。\n他のプログラムが使用中のため");
+    const QString inUse =
+        QStringLiteral("データベースの処理でエラーが発生しました。\n他のプログラムが使用中のため");
     ui.clear();
     deliver("BtnNew", [&] { button->click(); });
     EXPECT_EQ(ui.texts().size(), 1) << ui.texts().join(u'|').toStdString();

@@ -14,7 +14,7 @@
 #include "ProgramFixture.h"
 #include "books/LedgerBuilder.h"
 #include "books/screens/U_motocyou.h"
-#include "core/TDM.h"
+#include "core/session/TDM.h"
 #include "core/tables/Work_WTBL2.h"
 #include "platform/db/Amount.h"
 #include "platform/db/Query.h"

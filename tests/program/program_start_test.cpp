@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "ProgramFixture.h"
-#include "core/ScreenRegistry.h"
+#include "core/services/ScreenRegistry.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <QTest>
 
 #include "RestrictedLogin.h"
-#include "core/CsvReader.h"
-#include "core/TDM.h"
+#include "core/services/CsvReader.h"
+#include "core/session/TDM.h"
 #include "masters/DepartmentExchange.h"
 #include "platform/db/Cp932.h"
 #include "vouchers/VoucherCsv.h"

@@ -17,10 +17,10 @@
 #include <functional>
 
 #include "RestrictedLogin.h"
-#include "core/Access.h"
-#include "core/ScreenRegistry.h"
-#include "core/ScreenRequests.h"
-#include "core/TDM.h"
+#include "core/services/ScreenRegistry.h"
+#include "core/services/ScreenRequests.h"
+#include "core/session/Access.h"
+#include "core/session/TDM.h"
 #include "platform/report/Report.h"
 #include "vouchers/JournalList.h"
 #include "vouchers/JournalSearch.h"

@@ -5,8 +5,8 @@
 #include <QTableView>
 
 #include "RestrictedLogin.h"
-#include "core/DepartmentCheck.h"
-#include "core/TDM.h"
+#include "core/session/DepartmentCheck.h"
+#include "core/session/TDM.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QTimer>
 
 #include "RestrictedLogin.h"
-#include "core/TDM.h"
+#include "core/session/TDM.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include <functional>
 
 #include "RestrictedLogin.h"
-#include "core/OpenDataSet.h"
-#include "core/ScreenRegistry.h"
-#include "core/TDM.h"
+#include "core/services/ScreenRegistry.h"
+#include "core/session/OpenDataSet.h"
+#include "core/session/TDM.h"
 #include "vouchers/DepartmentMover.h"
 #include "vouchers/JournalRenumberer.h"
 #include "vouchers/JournalTools.h"

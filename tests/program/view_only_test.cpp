@@ -17,8 +17,8 @@
 #include <QTimer>
 
 #include "RestrictedLogin.h"
-#include "core/ScreenRegistry.h"
-#include "core/TDM.h"
+#include "core/services/ScreenRegistry.h"
+#include "core/session/TDM.h"
 #include "pickers/U_WKTBL0.h"
 #include "pickers/U_WKTBL1.h"
 #include "pickers/U_tekiyou.h"

@@ -10,7 +10,7 @@
 #include <QTest>
 
 #include "ProgramFixture.h"
-#include "core/TDM.h"
+#include "core/session/TDM.h"
 #include "platform/db/DirectSqlite.h"
 #include "vouchers/VoucherEntry.h"
 #include "vouchers/VoucherNumbering.h"

@@ -15,7 +15,7 @@
 #include <QTest>
 
 #include "ProgramFixture.h"
-#include "core/TDM.h"
+#include "core/session/TDM.h"
 #include "support/Shots.h"
 #include "vouchers/CodeLookup.h"
 #include "vouchers/screens/U_Input3.h"

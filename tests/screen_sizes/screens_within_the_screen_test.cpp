@@ -37,13 +37,13 @@
 #include "app/MenuEntries.h"
 #include "app/U_main.h"
 #include "books/LedgerBuilder.h"
-#include "core/PasswordHash.h"
-#include "core/ScreenRegistry.h"
-#include "core/ScreenRequests.h"
-#include "core/TDM.h"
+#include "core/journal/RecentLists.h"
+#include "core/services/PasswordHash.h"
+#include "core/services/ScreenRegistry.h"
+#include "core/services/ScreenRequests.h"
+#include "core/session/TDM.h"
 #include "corescreens/U_PassChk.h"
 #include "corescreens/U_SetUphoujinmei.h"
-#include "pickers/RecentLists.h"
 #include "platform/db/Db.h"
 #include "support/EveryScreen.h"
 #include "support/ModalVisitor.h"
@@ -592,8 +592,8 @@ TEST_F(EntryScreenWithinTheScreen, EveryListTheEntryFieldsOpenFits) {
   const QString debit = plain[0];
   const QString credit = plain[1];
   // The recently used lists as a voucher entered earlier leaves them.
-  pickers::RecentLists::useDebit(debit);
-  pickers::RecentLists::useCredit(debit, credit);
+  core::RecentLists::useDebit(debit);
+  core::RecentLists::useCredit(debit, credit);
 
   const auto field = [](TInput3* s, const char* name) {
     return s->linePanel(1)->field(QString::fromLatin1(name));

@@ -1,6 +1,6 @@
 #include "support/BoundDataSet.h"
 
-#include "core/U_MakeTable.h"
+#include "core/storage/TableMaker.h"
 #include "platform/db/Db.h"
 
 void BoundDataSetTest::SetUp() {

@@ -10,9 +10,9 @@
 
 #include "app/MenuEntries.h"
 #include "app/U_main.h"
-#include "core/ScreenRegistry.h"
-#include "core/ScreenRequests.h"
-#include "core/TDM.h"
+#include "core/services/ScreenRegistry.h"
+#include "core/services/ScreenRequests.h"
+#include "core/session/TDM.h"
 #include "widgets/LibBtBtn.h"
 
 inline void openEveryScreen(Tmain& window, const std::function<bool(const QString&)>& met) {

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "DataSetGenerator.h"
-#include "core/TDM.h"
+#include "core/session/TDM.h"
 #include "support/TestFolders.h"
 
 class GeneratedYear {

@@ -6,9 +6,9 @@
 
 #include <QSqlRecord>
 
-#include "core/Scope.h"
-#include "core/SharedRows.h"
-#include "core/TDM.h"
+#include "core/services/Scope.h"
+#include "core/session/TDM.h"
+#include "core/storage/SharedRows.h"
 #include "platform/db/Convert.h"
 
 // A department of a run: an input department (mode 1, F1 1) or a summary

@@ -3,7 +3,7 @@
 // of running a period dialog: the request of a report screen whose run was
 // for printedScope().
 
-#include "core/ScreenRequests.h"
+#include "core/services/ScreenRequests.h"
 #include "support/ModuleScope.h"
 
 namespace support {

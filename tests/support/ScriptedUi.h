@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <deque>
 
-#include "core/Ui.h"
+#include "core/services/Ui.h"
 
 struct ShownMessage {
   enum Kind { Information, Warning, Error, Question } kind;

@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-#include "core/U_MakeTable.h"
+#include "core/storage/TableMaker.h"
 #include "platform/db/Database.h"
 #include "platform/db/RecordWriter.h"
 

@@ -7,7 +7,7 @@
 #include <QString>
 #include <memory>
 
-#include "core/TDM.h"
+#include "core/session/TDM.h"
 #include "support/TestFolders.h"
 
 class TestDM {

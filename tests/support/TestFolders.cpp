@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-#include "core/Clock.h"
+#include "core/services/Clock.h"
 
 TestFolders::TestFolders() { QDir(dir_.path()).mkpath(QStringLiteral("program/WKData")); }
 

@@ -3,7 +3,7 @@
 // fewer and the sums are exact.
 
 #include "TaxFixture.h"
-#include "core/SilentAbort.h"
+#include "core/services/SilentAbort.h"
 #include "platform/db/Db.h"
 #include "tax/TaxGeneralCalc.h"
 #include "tax/TaxWorkTables.h"

@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "TaxFixture.h"
-#include "core/U_MakeTable.h"
-#include "core/WorkJournal.h"
+#include "core/journal/WorkJournal.h"
+#include "core/storage/TableMaker.h"
 #include "platform/db/Db.h"
 #include "platform/db/FileStamp.h"
 #include "support/GeneratedYear.h"

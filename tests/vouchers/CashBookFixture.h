@@ -4,7 +4,7 @@
 // the sub-account 001 文具. 会計期首 is 2026-04-01.
 
 #include "VoucherFixture.h"
-#include "core/Clock.h"
+#include "core/services/Clock.h"
 #include "vouchers/CashBook.h"
 #include "vouchers/VoucherEntry.h"
 

@@ -8,7 +8,7 @@
 #include <QVariant>
 #include <QWidget>
 
-#include "core/TDM.h"
+#include "core/session/TDM.h"
 #include "platform/db/Db.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDM.h"

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "VoucherFixture.h"
-#include "core/DepartmentCheck.h"
-#include "pickers/RecentLists.h"
+#include "core/journal/RecentLists.h"
+#include "core/session/DepartmentCheck.h"
 #include "vouchers/CodeLookup.h"
 #include "vouchers/EntryNavigation.h"
 
@@ -106,22 +106,22 @@ TEST_F(EntryRulesTest, CopyOfTheLineAboveKeepsNumbersDateAndCounterpart) {
 
 TEST_F(EntryRulesTest, RecentListsFollowTheCodesTaken) {
   TDM& dm = t.dm();
-  pickers::RecentLists::useDebit("11100");
+  core::RecentLists::useDebit("11100");
   const QString debit = "52000";
   QString credit;
   vouchers::debitCodeLeft(debit, dm.CodeLen);
   vouchers::creditCodeLeft(debit, credit,
                            dm.CodeLen);  // no credit code taken: WKTBL1 untouched
-  ASSERT_EQ(pickers::RecentLists::debitRows().size(), 2);
-  EXPECT_EQ(pickers::RecentLists::debitRows().first().code, "52000");
-  EXPECT_TRUE(pickers::RecentLists::creditRows("52000").isEmpty());
+  ASSERT_EQ(core::RecentLists::debitRows().size(), 2);
+  EXPECT_EQ(core::RecentLists::debitRows().first().code, "52000");
+  EXPECT_TRUE(core::RecentLists::creditRows("52000").isEmpty());
   credit = "1110";  // incomplete
   vouchers::creditCodeLeft(debit, credit, dm.CodeLen);
-  EXPECT_TRUE(pickers::RecentLists::creditRows("52000").isEmpty());
+  EXPECT_TRUE(core::RecentLists::creditRows("52000").isEmpty());
   credit = "11100";
   vouchers::creditCodeLeft(debit, credit, dm.CodeLen);
-  ASSERT_EQ(pickers::RecentLists::creditRows("52000").size(), 1);
-  EXPECT_EQ(pickers::RecentLists::creditRows("52000").first().code, "11100");
+  ASSERT_EQ(core::RecentLists::creditRows("52000").size(), 1);
+  EXPECT_EQ(core::RecentLists::creditRows("52000").first().code, "11100");
 }
 
 TEST_F(EntryRulesTest, DepartmentOfALine) {

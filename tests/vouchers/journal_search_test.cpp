@@ -3,7 +3,7 @@
 #include <QSet>
 
 #include "VoucherFixture.h"
-#include "core/Access.h"
+#include "core/session/Access.h"
 #include "vouchers/JournalCheck.h"
 #include "vouchers/JournalSearch.h"
 

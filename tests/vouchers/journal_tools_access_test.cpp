@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "VoucherFixture.h"
-#include "core/Access.h"
-#include "core/OpenDataSet.h"
+#include "core/session/Access.h"
+#include "core/session/OpenDataSet.h"
 #include "platform/db/Db.h"
 #include "vouchers/DepartmentMover.h"
 #include "vouchers/JournalRenumberer.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "VoucherFixture.h"
-#include "core/PasswordHash.h"
+#include "core/services/PasswordHash.h"
 #include "vouchers/CodeLookup.h"
 #include "vouchers/VoucherEntry.h"
 #include "vouchers/VoucherNumbering.h"

@@ -10,9 +10,9 @@
 #include <QFile>
 #include <functional>
 
-#include "core/Clock.h"
-#include "core/SilentAbort.h"
-#include "core/TDM.h"
+#include "core/services/Clock.h"
+#include "core/services/SilentAbort.h"
+#include "core/session/TDM.h"
 #include "masters/ApportionRatios.h"
 #include "masters/ChartPropagation.h"
 #include "masters/DepartmentExchange.h"

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include "core/WebAddresses.h"
+#include "core/services/WebAddresses.h"
 #include "corescreens/U_head.h"
 #include "platform/shell/Shell.h"
 #include "support/ScriptedUi.h"

@@ -10,10 +10,11 @@
 #include <QSqlTableModel>
 #include <memory>
 
-#include "core/SilentAbort.h"
+#include "core/services/SilentAbort.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/report/XlsxBook.h"
 #include "platform/shell/Shell.h"
 #include "support/QtPrint.h"
 #include "support/ScriptedUi.h"
@@ -22,7 +23,6 @@
 #include "widgets/DBGridToExcel.h"
 #include "widgets/FieldModel.h"
 #include "widgets/LibXGrid.h"
-#include "platform/report/XlsxBook.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/TDM.h"
-#include "support/TestDM.h"
+#include "core/session/TDM.h"
 #include "platform/text/DisplayFormat.h"
+#include "support/TestDM.h"
 
 TEST(TDMDates, dspDate) {
   struct Case {

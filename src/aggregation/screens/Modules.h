@@ -2,8 +2,8 @@
 // The computation modules created at start, for the screens that drive them:
 // the logic and the prints take the module they drive as an argument.
 
-#include "aggregation/U_Calc1.h"
-#include "aggregation/U_Calc5.h"
+#include "aggregation/AccountTotals.h"
+#include "aggregation/DepartmentComputations.h"
 
 // The module created at start; aborts when there is none.
 TCalc1& calc1();

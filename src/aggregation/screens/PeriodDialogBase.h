@@ -22,7 +22,7 @@
 #include <optional>
 
 #include "aggregation/PeriodChoice.h"
-#include "core/Scope.h"
+#include "core/services/Scope.h"
 
 class QLabel;
 class QProgressBar;

@@ -4,8 +4,8 @@
 #include "aggregation/screens/U_kikan1B.h"
 #include "aggregation/screens/U_kikan3C.h"
 #include "aggregation/screens/U_kikanD.h"
-#include "core/ScreenRegistry.h"
-#include "core/ScreenRequests.h"
+#include "core/services/ScreenRegistry.h"
+#include "core/services/ScreenRequests.h"
 
 namespace aggregation {
 

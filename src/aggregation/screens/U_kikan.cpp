@@ -4,8 +4,8 @@
 #include <QSpinBox>
 
 #include "aggregation/PeriodRuns.h"
-#include "core/SilentAbort.h"
-#include "core/Ui.h"
+#include "core/services/SilentAbort.h"
+#include "core/services/Ui.h"
 #include "core/tables/HM_Regist.h"
 
 using namespace aggregation;

@@ -7,7 +7,7 @@
 // (kept, not offered).
 
 #include "aggregation/screens/PeriodDialogBase.h"
-#include "core/ScreenRequests.h"
+#include "core/services/ScreenRequests.h"
 
 namespace aggregation {
 class AggregationSteps;

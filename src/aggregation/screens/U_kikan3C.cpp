@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "aggregation/PeriodRuns.h"
-#include "core/TDM.h"
+#include "core/session/TDM.h"
 #include "core/tables/HM_Regist.h"
 #include "widgets/RadioGroup.h"
 

@@ -6,8 +6,8 @@
 
 #include "aggregation/MonthlyTables.h"
 #include "aggregation/PeriodRuns.h"
-#include "core/SilentAbort.h"
-#include "core/Ui.h"
+#include "core/services/SilentAbort.h"
+#include "core/services/Ui.h"
 
 using namespace aggregation;
 

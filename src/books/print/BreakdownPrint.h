@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "aggregation/BreakdownTable.h"
-#include "core/OpenDataSet.h"
-#include "core/Scope.h"
+#include "core/services/Scope.h"
+#include "core/session/OpenDataSet.h"
 
 class QDate;
 class QWidget;

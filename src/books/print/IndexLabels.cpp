@@ -1,7 +1,7 @@
 #include "books/print/IndexLabels.h"
 
-#include "core/SilentAbort.h"
-#include "core/TextUtils.h"
+#include "core/services/SilentAbort.h"
+#include "core/services/TextUtils.h"
 #include "core/tables/WWW_kamoku.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"

@@ -3,10 +3,10 @@
 #include <QHash>
 #include <optional>
 
-#include "core/PrintFileName.h"
-#include "core/RegistFields.h"
-#include "core/SilentAbort.h"
-#include "core/U_Fanc.h"
+#include "core/journal/AccountNames.h"
+#include "core/services/PrintFileName.h"
+#include "core/services/SilentAbort.h"
+#include "core/storage/RegistFields.h"
 #include "core/tables/HM_Regist.h"
 #include "core/tables/WWW_hojokamoku.h"
 #include "core/tables/WWW_kamoku.h"

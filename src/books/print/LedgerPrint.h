@@ -11,8 +11,8 @@
 #include <QString>
 
 #include "books/LedgerBuilder.h"
-#include "core/OpenDataSet.h"
-#include "core/Scope.h"
+#include "core/services/Scope.h"
+#include "core/session/OpenDataSet.h"
 
 namespace report {
 class Report;

@@ -11,8 +11,8 @@
 
 #include <QString>
 
-#include "core/OpenDataSet.h"
-#include "core/Scope.h"
+#include "core/services/Scope.h"
+#include "core/session/OpenDataSet.h"
 
 class QWidget;
 

@@ -4,7 +4,7 @@
 
 #include "books/print/StatementsPrint.h"
 #include "books/print/TrialBalancePrint.h"
-#include "core/SilentAbort.h"
+#include "core/services/SilentAbort.h"
 #include "core/tables/AAA_zaisan.h"
 #include "core/tables/WWW_head.h"
 #include "platform/db/Db.h"

@@ -2,9 +2,9 @@
 
 #include "books/SubAccountTotals.h"
 #include "books/print/TrialBalancePrint.h"
-#include "core/OpenDataSet.h"
-#include "core/Scope.h"
-#include "core/SilentAbort.h"
+#include "core/services/Scope.h"
+#include "core/services/SilentAbort.h"
+#include "core/session/OpenDataSet.h"
 #include "core/tables/WWW_head.h"
 #include "core/tables/Work_WTBL.h"
 #include "core/tables/Work_Wktbl4.h"

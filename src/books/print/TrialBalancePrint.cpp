@@ -3,11 +3,11 @@
 #include <QSqlRecord>
 #include <array>
 
-#include "core/OpenDataSet.h"
-#include "core/PrintFileName.h"
-#include "core/RegistFields.h"
-#include "core/Scope.h"
-#include "core/SilentAbort.h"
+#include "core/services/PrintFileName.h"
+#include "core/services/Scope.h"
+#include "core/services/SilentAbort.h"
+#include "core/session/OpenDataSet.h"
+#include "core/storage/RegistFields.h"
 #include "core/tables/HM_Regist.h"
 #include "core/tables/WWW_head.h"
 #include "core/tables/WWW_hojokamoku.h"

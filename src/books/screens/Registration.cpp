@@ -7,8 +7,8 @@
 #include "books/screens/U_motocyou.h"
 #include "books/screens/U_motocyou_P.h"
 #include "books/screens/U_tukibetu.h"
-#include "core/ScreenRegistry.h"
-#include "core/ScreenRequests.h"
+#include "core/services/ScreenRegistry.h"
+#include "core/services/ScreenRequests.h"
 
 namespace books {
 

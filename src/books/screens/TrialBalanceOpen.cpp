@@ -1,7 +1,7 @@
 #include "books/screens/TrialBalanceOpen.h"
 
 #include "books/screens/U_shisanhyou1.h"
-#include "core/ScreenRequests.h"
+#include "core/services/ScreenRequests.h"
 
 using namespace books;
 

@@ -4,7 +4,7 @@
 // books/print/BreakdownPrint.h.
 
 #include "books/print/BreakdownPrint.h"
-#include "core/Scope.h"
+#include "core/services/Scope.h"
 #include "widgets/PrintOptionsForm.h"
 
 class QLineEdit;

@@ -10,9 +10,9 @@
 #include <QVBoxLayout>
 
 #include "books/print/TrialBalancePrint.h"
-#include "core/PrintFileName.h"
-#include "core/SilentAbort.h"
-#include "core/TDM.h"
+#include "core/services/PrintFileName.h"
+#include "core/services/SilentAbort.h"
+#include "core/session/TDM.h"
 #include "platform/report/Report.h"
 #include "widgets/FormBuilder.h"
 #include "widgets/RadioGroup.h"

@@ -6,7 +6,7 @@
 #include <QDialog>
 
 #include "books/print/IndexLabels.h"
-#include "core/Scope.h"
+#include "core/services/Scope.h"
 
 class QCheckBox;
 class QLineEdit;

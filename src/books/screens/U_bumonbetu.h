@@ -10,7 +10,7 @@
 #include <QProxyStyle>
 
 #include "aggregation/BreakdownTable.h"
-#include "core/Scope.h"
+#include "core/services/Scope.h"
 #include "widgets/FieldModel.h"
 
 class QLabel;

@@ -7,9 +7,9 @@
 #include <QVBoxLayout>
 
 #include "books/StatementNotes.h"
-#include "core/SilentAbort.h"
-#include "core/TDM.h"
-#include "core/Ui.h"
+#include "core/services/SilentAbort.h"
+#include "core/services/Ui.h"
+#include "core/session/TDM.h"
 #include "widgets/FormBuilder.h"
 
 using namespace books;

@@ -5,7 +5,7 @@
 // and the manual. The lists are read at the first showing only.
 
 #include <QDialog>
-#include "core/Scope.h"
+#include "core/services/Scope.h"
 
 namespace widgets {
 class FieldModel;

@@ -4,7 +4,7 @@
 // prints themselves are in books/print/StatementsPrint.h.
 
 #include "books/print/StatementsPrint.h"
-#include "core/Scope.h"
+#include "core/services/Scope.h"
 #include "widgets/PrintOptionsForm.h"
 
 class QLineEdit;

@@ -11,8 +11,8 @@
 #include <functional>
 
 #include "books/LedgerBuilder.h"
-#include "core/Scope.h"
-#include "core/TableCsv.h"
+#include "core/services/Scope.h"
+#include "core/storage/TableCsv.h"
 
 namespace books {
 struct ShownLedger;

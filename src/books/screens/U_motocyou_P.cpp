@@ -10,9 +10,9 @@
 #include <QVBoxLayout>
 
 #include "books/print/TrialBalancePrint.h"
-#include "core/SilentAbort.h"
-#include "core/TDM.h"
-#include "core/WaitCursor.h"
+#include "core/services/SilentAbort.h"
+#include "core/services/WaitCursor.h"
+#include "core/session/TDM.h"
 #include "core/tables/AAA_kamoku.h"
 #include "core/tables/WWW_hojokamoku.h"
 #include "pickers/PickerTable.h"

@@ -7,7 +7,7 @@
 #include <QDialog>
 
 #include "books/TrialBalance.h"
-#include "core/ScreenRequests.h"
+#include "core/services/ScreenRequests.h"
 
 namespace widgets {
 class FieldModel;

@@ -4,8 +4,8 @@
 #include <QPushButton>
 
 #include "books/print/TrialBalancePrint.h"
-#include "core/SilentAbort.h"
-#include "core/TDM.h"
+#include "core/services/SilentAbort.h"
+#include "core/session/TDM.h"
 #include "widgets/RadioGroup.h"
 
 namespace form = widgets::form;

@@ -4,7 +4,7 @@
 // books/print/TrialBalancePrint.h.
 
 #include "books/print/TrialBalancePrint.h"
-#include "core/Scope.h"
+#include "core/services/Scope.h"
 #include "widgets/PrintOptionsForm.h"
 
 class QLineEdit;

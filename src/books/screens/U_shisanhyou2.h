@@ -3,7 +3,7 @@
 // account, or of every account, with their total line.
 
 #include <QDialog>
-#include "core/Scope.h"
+#include "core/services/Scope.h"
 
 namespace widgets {
 class FieldModel;

@@ -3,7 +3,7 @@
 // posting account summed by description, built afresh at every showing.
 
 #include <QDialog>
-#include "core/Scope.h"
+#include "core/services/Scope.h"
 
 namespace widgets {
 class FieldModel;

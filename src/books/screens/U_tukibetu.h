@@ -5,7 +5,7 @@
 // change of the display options (books/MonthlyPosting.h).
 
 #include <QDialog>
-#include "core/Scope.h"
+#include "core/services/Scope.h"
 
 namespace widgets {
 class FieldModel;

@@ -3,8 +3,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/SilentAbort.h"
-#include "core/TDM.h"
+#include "core/services/SilentAbort.h"
+#include "core/session/TDM.h"
 #include "widgets/RadioGroup.h"
 
 namespace form = widgets::form;

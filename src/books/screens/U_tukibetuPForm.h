@@ -3,7 +3,7 @@
 // print button. The print itself is in books/print/MonthlyPrint.h.
 
 #include "books/print/MonthlyPrint.h"
-#include "core/Scope.h"
+#include "core/services/Scope.h"
 #include "widgets/PrintOptionsForm.h"
 
 class QLineEdit;

@@ -17,9 +17,9 @@
 #include <QVBoxLayout>
 
 #include "books/screens/ListParts.h"
-#include "core/SilentAbort.h"
-#include "core/TDM.h"
-#include "core/Ui.h"
+#include "core/services/SilentAbort.h"
+#include "core/services/Ui.h"
+#include "core/session/TDM.h"
 #include "core/tables/AAA_zaisan.h"
 #include "platform/db/Db.h"
 #include "widgets/DBGridToExcel.h"

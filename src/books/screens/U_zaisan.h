@@ -14,7 +14,7 @@
 
 #include "books/PropertyInventory.h"
 #include "books/print/PropertyInventoryPrint.h"
-#include "core/Scope.h"
+#include "core/services/Scope.h"
 
 namespace widgets {
 class FieldModel;

@@ -4,10 +4,10 @@
 #include <array>
 #include <vector>
 
-#include "core/FiscalYear.h"
-#include "core/RegistFields.h"
-#include "core/SharedRows.h"
-#include "core/SilentAbort.h"
+#include "core/services/SilentAbort.h"
+#include "core/session/FiscalYear.h"
+#include "core/storage/RegistFields.h"
+#include "core/storage/SharedRows.h"
 #include "core/tables/AAA_Mkamoku.h"
 #include "core/tables/WWW_head.h"
 #include "core/tables/Work_WKTBL_masters.h"

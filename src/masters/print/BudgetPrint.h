@@ -9,8 +9,8 @@
 #include <QDate>
 #include <QString>
 
-#include "core/OpenDataSet.h"
-#include "core/Scope.h"
+#include "core/services/Scope.h"
+#include "core/session/OpenDataSet.h"
 
 class QWidget;
 

@@ -2,9 +2,9 @@
 
 #include <QSqlRecord>
 
-#include "core/RegistFields.h"
-#include "core/SharedRows.h"
-#include "core/SilentAbort.h"
+#include "core/services/SilentAbort.h"
+#include "core/storage/RegistFields.h"
+#include "core/storage/SharedRows.h"
 #include "core/tables/AAA_Mkamoku.h"
 #include "core/tables/WWW_head.h"
 #include "platform/db/Db.h"

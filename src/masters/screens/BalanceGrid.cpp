@@ -6,7 +6,7 @@
 #include <QKeyEvent>
 #include <QTableView>
 
-#include "core/SilentAbort.h"
+#include "core/services/SilentAbort.h"
 #include "platform/db/Columns.h"
 #include "widgets/FieldModel.h"
 

@@ -1,7 +1,7 @@
 #include "masters/screens/Registration.h"
 
-#include "core/ScreenRegistry.h"
-#include "core/TDM.h"
+#include "core/services/ScreenRegistry.h"
+#include "core/session/TDM.h"
 #include "masters/screens/U_BumonInOut.h"
 #include "masters/screens/U_BumonM.h"
 #include "masters/screens/U_Shinnendo.h"

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "aggregation/U_Calc1.h"
+#include "aggregation/AccountTotals.h"
 #include "aggregation/screens/Modules.h"
-#include "core/TDM.h"
+#include "core/session/TDM.h"
 
 namespace masters {
 

@@ -12,12 +12,12 @@
 #include <QSqlTableModel>
 #include <QVBoxLayout>
 
-#include "core/ScreenTitle.h"
-#include "core/SilentAbort.h"
-#include "core/TDM.h"
-#include "core/Ui.h"
-#include "core/WebAddresses.h"
-#include "core/WriteFailure.h"
+#include "core/services/SilentAbort.h"
+#include "core/services/Ui.h"
+#include "core/services/WebAddresses.h"
+#include "core/services/WriteFailure.h"
+#include "core/session/ScreenTitle.h"
+#include "core/session/TDM.h"
 #include "core/tables/AAA_BUMON.h"
 #include "platform/db/Db.h"
 #include "widgets/FieldModel.h"

@@ -17,11 +17,11 @@
 #include <QSqlTableModel>
 #include <QVBoxLayout>
 
-#include "core/SilentAbort.h"
-#include "core/TDM.h"
-#include "core/Ui.h"
-#include "core/WaitCursor.h"
-#include "core/WebAddresses.h"
+#include "core/services/SilentAbort.h"
+#include "core/services/Ui.h"
+#include "core/services/WaitCursor.h"
+#include "core/services/WebAddresses.h"
+#include "core/session/TDM.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/WWW_DMem.h"
 #include "masters/ApportionRatios.h"

@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/SilentAbort.h"
-#include "core/Ui.h"
+#include "core/services/SilentAbort.h"
+#include "core/services/Ui.h"
 #include "core/tables/AAA_kamoku.h"
 #include "masters/ChartEditor.h"
 #include "masters/SubAccountRowsModel.h"

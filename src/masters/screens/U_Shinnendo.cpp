@@ -12,10 +12,10 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "core/ScreenTitle.h"
-#include "core/SilentAbort.h"
-#include "core/TDM.h"
-#include "core/WebAddresses.h"
+#include "core/services/SilentAbort.h"
+#include "core/services/WebAddresses.h"
+#include "core/session/ScreenTitle.h"
+#include "core/session/TDM.h"
 #include "masters/NewYearRollover.h"
 #include "masters/screens/RolloverModule.h"
 #include "widgets/FormBuilder.h"

@@ -15,11 +15,11 @@
 #include <algorithm>
 #include <climits>
 
-#include "core/ScreenTitle.h"
-#include "core/SilentAbort.h"
-#include "core/TDM.h"
-#include "core/Ui.h"
-#include "core/WebAddresses.h"
+#include "core/services/SilentAbort.h"
+#include "core/services/Ui.h"
+#include "core/services/WebAddresses.h"
+#include "core/session/ScreenTitle.h"
+#include "core/session/TDM.h"
 #include "widgets/FieldModel.h"
 #include "widgets/FormBuilder.h"
 #include "widgets/LibMail.h"

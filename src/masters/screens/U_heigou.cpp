@@ -15,11 +15,11 @@
 #include <QVBoxLayout>
 #include <array>
 
-#include "core/DepartmentCheck.h"
-#include "core/SilentAbort.h"
-#include "core/TDM.h"
-#include "core/TextUtils.h"
-#include "core/Ui.h"
+#include "core/services/SilentAbort.h"
+#include "core/services/TextUtils.h"
+#include "core/services/Ui.h"
+#include "core/session/DepartmentCheck.h"
+#include "core/session/TDM.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/WWW_head.h"
 #include "platform/db/Db.h"

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/SilentAbort.h"
+#include "core/services/SilentAbort.h"
 #include "masters/ChartEditor.h"
 #include "masters/ChartRecoding.h"
 #include "widgets/FormBuilder.h"

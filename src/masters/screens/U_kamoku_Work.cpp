@@ -3,8 +3,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/SilentAbort.h"
-#include "core/Ui.h"
+#include "core/services/SilentAbort.h"
+#include "core/services/Ui.h"
 #include "masters/ChartEditor.h"
 #include "masters/ChartRecoding.h"
 #include "masters/screens/U_Hojokamoku.h"

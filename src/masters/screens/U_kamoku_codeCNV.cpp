@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/SilentAbort.h"
-#include "core/Ui.h"
-#include "core/WebAddresses.h"
+#include "core/services/SilentAbort.h"
+#include "core/services/Ui.h"
+#include "core/services/WebAddresses.h"
 #include "masters/ChartEditor.h"
 #include "masters/ChartRecoding.h"
 #include "widgets/FormBuilder.h"

@@ -7,10 +7,10 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "core/DepartmentCheck.h"
-#include "core/SilentAbort.h"
-#include "core/TDM.h"
-#include "core/Ui.h"
+#include "core/services/SilentAbort.h"
+#include "core/services/Ui.h"
+#include "core/session/DepartmentCheck.h"
+#include "core/session/TDM.h"
 #include "masters/SubAccountRowsModel.h"
 #include "masters/SubAccounts.h"
 #include "widgets/FormBuilder.h"

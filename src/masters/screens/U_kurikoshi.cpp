@@ -11,15 +11,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "aggregation/U_Calc5.h"
+#include "aggregation/DepartmentComputations.h"
 #include "aggregation/screens/Modules.h"
-#include "core/Handled.h"
-#include "core/ScreenTitle.h"
-#include "core/SilentAbort.h"
-#include "core/TDM.h"
-#include "core/Ui.h"
-#include "core/WaitCursor.h"
-#include "core/WriteFailure.h"
+#include "core/services/Handled.h"
+#include "core/services/SilentAbort.h"
+#include "core/services/Ui.h"
+#include "core/services/WaitCursor.h"
+#include "core/services/WriteFailure.h"
+#include "core/session/ScreenTitle.h"
+#include "core/session/TDM.h"
 #include "core/tables/AAA_BUMON.h"
 #include "corescreens/DepartmentScope.h"
 #include "masters/screens/BalanceGrid.h"

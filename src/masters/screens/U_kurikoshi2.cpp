@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/SilentAbort.h"
-#include "core/Ui.h"
+#include "core/services/SilentAbort.h"
+#include "core/services/Ui.h"
 #include "masters/screens/BalanceGrid.h"
 #include "widgets/FormBuilder.h"
 #include "widgets/LibGrid.h"

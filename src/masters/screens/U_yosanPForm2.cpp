@@ -2,8 +2,8 @@
 
 #include <QPushButton>
 
-#include "core/SilentAbort.h"
-#include "core/TDM.h"
+#include "core/services/SilentAbort.h"
+#include "core/session/TDM.h"
 #include "widgets/RadioGroup.h"
 
 using namespace masters;

@@ -3,8 +3,8 @@
 #include <QRegularExpression>
 #include <QSqlRecord>
 
-#include "core/OpenDataSet.h"
-#include "core/SilentAbort.h"
+#include "core/services/SilentAbort.h"
+#include "core/session/OpenDataSet.h"
 #include "core/tables/WWW_head.h"
 #include "core/tables/Work_WTBL9B_simplified.h"
 #include "core/tables/Work_WTBL9_simplified.h"

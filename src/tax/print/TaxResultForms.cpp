@@ -2,8 +2,8 @@
 
 #include <QSqlRecord>
 
-#include "core/OpenDataSet.h"
-#include "core/SilentAbort.h"
+#include "core/services/SilentAbort.h"
+#include "core/session/OpenDataSet.h"
 #include "core/tables/WWW_head.h"
 #include "core/tables/Work_WTBL9_general.h"
 #include "core/tables/Work_WTBL9a.h"

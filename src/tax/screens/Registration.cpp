@@ -1,7 +1,7 @@
 #include "tax/screens/Registration.h"
 
-#include "core/ScreenRegistry.h"
-#include "core/ScreenRequests.h"
+#include "core/services/ScreenRegistry.h"
+#include "core/services/ScreenRequests.h"
 #include "tax/screens/U_syohizei.h"
 #include "tax/screens/U_syohizei2.h"
 #include "tax/screens/U_syohizei_fm.h"

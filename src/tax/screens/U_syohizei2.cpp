@@ -9,10 +9,10 @@
 #include <QSqlRecord>
 #include <QVBoxLayout>
 
-#include "core/SilentAbort.h"
-#include "core/TDM.h"
-#include "core/Ui.h"
-#include "core/WebAddresses.h"
+#include "core/services/SilentAbort.h"
+#include "core/services/Ui.h"
+#include "core/services/WebAddresses.h"
+#include "core/session/TDM.h"
 #include "core/tables/WWW_head.h"
 #include "platform/db/Db.h"
 #include "tax/SimplifiedTax.h"

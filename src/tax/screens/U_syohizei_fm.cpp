@@ -15,8 +15,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "core/SilentAbort.h"
-#include "core/TDM.h"
+#include "core/services/SilentAbort.h"
+#include "core/session/TDM.h"
 #include "core/tables/Work_WTBL9_general.h"
 #include "core/tables/Work_WTBL9a.h"
 #include "core/tables/Work_WTBL9b_general.h"

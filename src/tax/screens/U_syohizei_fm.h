@@ -18,7 +18,7 @@
 #include <QHash>
 #include <memory>
 
-#include "core/ScreenRequests.h"
+#include "core/services/ScreenRequests.h"
 #include "tax/TaxGeneralCalc.h"
 #include "tax/print/TaxResultForms.h"
 

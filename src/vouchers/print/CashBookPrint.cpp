@@ -1,6 +1,6 @@
 #include "vouchers/print/CashBookPrint.h"
 
-#include "core/SilentAbort.h"
+#include "core/services/SilentAbort.h"
 #include "platform/db/Convert.h"
 #include "platform/report/Report.h"
 #include "platform/text/DisplayFormat.h"

@@ -4,14 +4,14 @@
 #include <QHash>
 #include <QSqlRecord>
 
-#include "core/DateTexts.h"
-#include "core/OpenDataSet.h"
-#include "core/RegistFields.h"
-#include "core/SharedRows.h"
-#include "core/TextUtils.h"
-#include "core/Ui.h"
-#include "core/WorkAccounts.h"
-#include "core/WorkJournal.h"
+#include "core/journal/WorkAccounts.h"
+#include "core/journal/WorkJournal.h"
+#include "core/services/TextUtils.h"
+#include "core/services/Ui.h"
+#include "core/session/DateTexts.h"
+#include "core/session/OpenDataSet.h"
+#include "core/storage/RegistFields.h"
+#include "core/storage/SharedRows.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_denpyou1.h"
 #include "core/tables/HM_Regist.h"

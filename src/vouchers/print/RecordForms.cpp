@@ -6,12 +6,12 @@
 #include <span>
 #include <utility>
 
-#include "core/AccountLevels.h"
-#include "core/Clock.h"
-#include "core/OpenDataSet.h"
-#include "core/PrintFileName.h"
-#include "core/SharedRows.h"
-#include "core/Ui.h"
+#include "core/journal/AccountLevels.h"
+#include "core/services/Clock.h"
+#include "core/services/PrintFileName.h"
+#include "core/services/Ui.h"
+#include "core/session/OpenDataSet.h"
+#include "core/storage/SharedRows.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_Mkamoku.h"
 #include "core/tables/AAA_Regist2.h"

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/TextUtils.h"
-#include "core/U_Fanc.h"
+#include "core/journal/AccountNames.h"
+#include "core/services/TextUtils.h"
 #include "core/tables/AAA_Mkamoku.h"
 #include "core/tables/AAA_denpyou1.h"
 #include "core/tables/Work_WTBL8_pages.h"

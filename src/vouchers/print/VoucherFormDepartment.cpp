@@ -4,8 +4,8 @@
 #include <QSqlRecord>
 #include <algorithm>
 
-#include "core/SharedRows.h"
-#include "core/TextUtils.h"
+#include "core/services/TextUtils.h"
+#include "core/storage/SharedRows.h"
 #include "core/tables/AAA_BUMON.h"
 #include "vouchers/print/VoucherPrintTexts.h"
 

@@ -6,13 +6,13 @@
 #include <QSqlRecord>
 #include <array>
 
-#include "core/OpenDataSet.h"
-#include "core/RegistFields.h"
-#include "core/SharedRows.h"
-#include "core/Ui.h"
-#include "core/WaitCursor.h"
-#include "core/WorkAccounts.h"
-#include "core/WorkJournal.h"
+#include "core/journal/WorkAccounts.h"
+#include "core/journal/WorkJournal.h"
+#include "core/services/Ui.h"
+#include "core/services/WaitCursor.h"
+#include "core/session/OpenDataSet.h"
+#include "core/storage/RegistFields.h"
+#include "core/storage/SharedRows.h"
 #include "core/tables/HM_Regist.h"
 #include "core/tables/WWW_head.h"
 #include "core/tables/Work_WTBL8_pages.h"

@@ -2,7 +2,7 @@
 
 #include <QHash>
 
-#include "core/AccountLevels.h"
+#include "core/journal/AccountLevels.h"
 #include "core/tables/AAA_kamoku.h"
 #include "core/tables/Work_WTBL8_pages.h"
 #include "platform/db/Db.h"

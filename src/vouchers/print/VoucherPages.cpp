@@ -6,8 +6,8 @@
 #include <span>
 #include <utility>
 
-#include "core/TextUtils.h"
-#include "core/WorkJournal.h"
+#include "core/journal/WorkJournal.h"
+#include "core/services/TextUtils.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_denpyou1.h"
 #include "core/tables/AAA_hojokamoku.h"

@@ -16,7 +16,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/Access.h"
+#include "core/session/Access.h"
 #include "platform/report/DataSet.h"
 
 namespace vouchers::voucherpages {

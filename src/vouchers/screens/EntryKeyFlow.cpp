@@ -5,12 +5,12 @@
 #include <QScrollArea>
 #include <QTimer>
 
-#include "core/AmountLimit.h"
-#include "core/DepartmentCheck.h"
-#include "core/SilentAbort.h"
-#include "core/TDM.h"
-#include "core/TextUtils.h"
-#include "core/Ui.h"
+#include "core/services/AmountLimit.h"
+#include "core/services/SilentAbort.h"
+#include "core/services/TextUtils.h"
+#include "core/services/Ui.h"
+#include "core/session/DepartmentCheck.h"
+#include "core/session/TDM.h"
 #include "vouchers/CodeLookup.h"
 #include "vouchers/VoucherEntry.h"
 #include "vouchers/print/VoucherPrintTexts.h"

@@ -3,13 +3,13 @@
 #include <QDialog>
 #include <QWidget>
 
-#include "core/TDM.h"
+#include "core/journal/RecentLists.h"
+#include "core/session/TDM.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_kamoku.h"
 #include "core/tables/WWW_WKTBL1.h"
 #include "core/tables/WWW_hojokamoku.h"
 #include "pickers/PickerTable.h"
-#include "pickers/RecentLists.h"
 #include "pickers/U_Bumon_SEL.h"
 #include "pickers/U_WKTBL0.h"
 #include "pickers/U_WKTBL1.h"
@@ -76,7 +76,7 @@ QString EntryPickers::subAccount(const QString& account) {
 }
 
 std::optional<QString> EntryPickers::debitList() {
-  if (pickers::RecentLists::debitRows().isEmpty()) return std::nullopt;
+  if (core::RecentLists::debitRows().isEmpty()) return std::nullopt;
   if (!debit_) {
     debit_ = new TWKTBL0(parent_);
     debit_->setAccountPicker(&accounts());
@@ -86,7 +86,7 @@ std::optional<QString> EntryPickers::debitList() {
 }
 
 std::optional<QString> EntryPickers::creditList(const QString& debit) {
-  if (pickers::RecentLists::creditRows(debit).isEmpty()) return std::nullopt;
+  if (core::RecentLists::creditRows(debit).isEmpty()) return std::nullopt;
   if (!credit_) {
     credit_ = new TWKTBL1(parent_);
     credit_->setAccountPicker(&accounts());

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "core/ScreenRegistry.h"
-#include "core/ScreenRequests.h"
+#include "core/services/ScreenRegistry.h"
+#include "core/services/ScreenRequests.h"
 #include "vouchers/screens/EntryKeyFlow.h"
 #include "vouchers/screens/U_Input3.h"
 #include "vouchers/screens/U_Input3Pform.h"

@@ -9,9 +9,9 @@
 #include <QSqlRecord>
 #include <QVBoxLayout>
 
-#include "core/SilentAbort.h"
-#include "core/TDM.h"
-#include "core/Ui.h"
+#include "core/services/SilentAbort.h"
+#include "core/services/Ui.h"
+#include "core/session/TDM.h"
 #include "core/tables/HM_Regist.h"
 #include "vouchers/JournalTools.h"
 #include "vouchers/VoucherCsv.h"

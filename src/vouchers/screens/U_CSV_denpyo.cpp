@@ -10,9 +10,9 @@
 #include <QSqlRecord>
 #include <QVBoxLayout>
 
-#include "core/DepartmentCheck.h"
-#include "core/SilentAbort.h"
-#include "core/TDM.h"
+#include "core/services/SilentAbort.h"
+#include "core/session/DepartmentCheck.h"
+#include "core/session/TDM.h"
 #include "core/tables/AAA_BUMON.h"
 #include "vouchers/VoucherCsv.h"
 #include "vouchers/VoucherCsvTexts.h"

@@ -18,13 +18,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "core/DepartmentCheck.h"
-#include "core/Handled.h"
-#include "core/ScreenRegistry.h"
-#include "core/ScreenTitle.h"
-#include "core/TDM.h"
-#include "core/Ui.h"
-#include "core/WebAddresses.h"
+#include "core/services/Handled.h"
+#include "core/services/ScreenRegistry.h"
+#include "core/services/Ui.h"
+#include "core/services/WebAddresses.h"
+#include "core/session/DepartmentCheck.h"
+#include "core/session/ScreenTitle.h"
+#include "core/session/TDM.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/HM_Regist.h"
 #include "vouchers/CodeLookup.h"

@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/ScreenRequests.h"
+#include "core/services/ScreenRequests.h"
 #include "vouchers/VoucherEntry.h"
 
 class QCheckBox;

@@ -7,7 +7,7 @@
 #include <QDate>
 #include <QString>
 
-#include "core/ScreenRequests.h"
+#include "core/services/ScreenRequests.h"
 #include "vouchers/print/PeriodSpins.h"
 #include "vouchers/print/VoucherFormPrint.h"
 #include "widgets/PrintOptionsForm.h"

@@ -7,9 +7,9 @@
 #include <QSpinBox>
 #include <QSqlRecord>
 
-#include "core/SilentAbort.h"
-#include "core/TDM.h"
-#include "core/Ui.h"
+#include "core/services/SilentAbort.h"
+#include "core/services/Ui.h"
+#include "core/session/TDM.h"
 #include "vouchers/print/DayBookTexts.h"
 #include "vouchers/print/PeriodSpins.h"
 #include "vouchers/print/VoucherPrintTexts.h"

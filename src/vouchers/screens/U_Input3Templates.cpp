@@ -6,7 +6,7 @@
 #include <QSignalBlocker>
 #include <memory>
 
-#include "core/TDM.h"
+#include "core/session/TDM.h"
 #include "vouchers/screens/U_Input3.h"
 #include "vouchers/screens/U_Input_Work3.h"
 #include "vouchers/screens/U_shiwakeMem3.h"

@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QPointer>
 
-#include "core/TDM.h"
+#include "core/session/TDM.h"
 
 namespace form = widgets::form;
 

@@ -17,10 +17,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "core/Clock.h"
-#include "core/Handled.h"
-#include "core/TDM.h"
-#include "core/Ui.h"
+#include "core/services/Clock.h"
+#include "core/services/Handled.h"
+#include "core/services/Ui.h"
+#include "core/session/TDM.h"
 #include "platform/db/Db.h"
 #include "vouchers/print/RecordFormTexts.h"
 #include "widgets/DateBox.h"

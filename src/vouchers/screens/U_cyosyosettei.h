@@ -7,7 +7,7 @@
 #include <QDialog>
 #include <QList>
 
-#include "core/ScreenRequests.h"
+#include "core/services/ScreenRequests.h"
 #include "vouchers/print/RecordForms.h"
 
 class QButtonGroup;

@@ -8,10 +8,10 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "core/Handled.h"
-#include "core/TDM.h"
-#include "core/Ui.h"
-#include "core/WriteFailure.h"
+#include "core/services/Handled.h"
+#include "core/services/Ui.h"
+#include "core/services/WriteFailure.h"
+#include "core/session/TDM.h"
 #include "core/tables/Work_Conv.h"
 #include "platform/db/Db.h"
 #include "vouchers/JournalTools.h"

@@ -10,11 +10,11 @@
 #include <QSqlRecord>
 #include <QVBoxLayout>
 
-#include "core/Handled.h"
-#include "core/ScreenTitle.h"
-#include "core/TDM.h"
-#include "core/Ui.h"
-#include "core/WriteFailure.h"
+#include "core/services/Handled.h"
+#include "core/services/Ui.h"
+#include "core/services/WriteFailure.h"
+#include "core/session/ScreenTitle.h"
+#include "core/session/TDM.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_head.h"
 #include "platform/db/Db.h"

@@ -10,11 +10,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/Clock.h"
-#include "core/Handled.h"
-#include "core/TDM.h"
-#include "core/Ui.h"
-#include "core/WriteFailure.h"
+#include "core/services/Clock.h"
+#include "core/services/Handled.h"
+#include "core/services/Ui.h"
+#include "core/services/WriteFailure.h"
+#include "core/session/TDM.h"
 #include "core/tables/HM_Regist.h"
 #include "platform/db/Db.h"
 #include "vouchers/JournalTools.h"

@@ -17,14 +17,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/AmountLimit.h"
-#include "core/DepartmentCheck.h"
-#include "core/ScreenRegistry.h"
-#include "core/ScreenRequests.h"
-#include "core/ScreenTitle.h"
-#include "core/SilentAbort.h"
-#include "core/TDM.h"
-#include "core/Ui.h"
+#include "core/services/AmountLimit.h"
+#include "core/services/ScreenRegistry.h"
+#include "core/services/ScreenRequests.h"
+#include "core/services/SilentAbort.h"
+#include "core/services/Ui.h"
+#include "core/session/DepartmentCheck.h"
+#include "core/session/ScreenTitle.h"
+#include "core/session/TDM.h"
 #include "core/tables/AAA_BUMON.h"
 #include "core/tables/AAA_kamoku.h"
 #include "core/tables/WWW_hojokamoku.h"

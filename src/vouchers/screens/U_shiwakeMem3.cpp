@@ -10,9 +10,9 @@
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
-#include "core/Handled.h"
-#include "core/TDM.h"
-#include "core/Ui.h"
+#include "core/services/Handled.h"
+#include "core/services/Ui.h"
+#include "core/session/TDM.h"
 #include "widgets/FormBuilder.h"
 #include "widgets/LibMail.h"
 #include "widgets/LibXGrid.h"

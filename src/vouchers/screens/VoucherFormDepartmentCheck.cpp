@@ -1,8 +1,8 @@
 #include "vouchers/screens/VoucherFormDepartmentCheck.h"
 
-#include "aggregation/U_Calc5.h"
+#include "aggregation/DepartmentComputations.h"
 #include "aggregation/screens/Modules.h"
-#include "core/TDM.h"
+#include "core/session/TDM.h"
 
 namespace vouchers::voucherprint {
 

@@ -10,7 +10,7 @@
 #include <QStyleOptionFrame>
 #include <algorithm>
 
-#include "core/Ui.h"
+#include "core/services/Ui.h"
 #include "vouchers/VoucherEntry.h"
 #include "widgets/FormBuilder.h"
 

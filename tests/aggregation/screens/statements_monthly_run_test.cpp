@@ -11,7 +11,7 @@
 #include "aggregation/ModuleBreakdownSteps.h"
 #include "aggregation/ModuleStatementSteps.h"
 #include "aggregation/ModuleSteps.h"
-#include "aggregation/U_Calc3.h"
+#include "aggregation/NetAssets.h"
 #include "aggregation/screens/Modules.h"
 #include "aggregation/screens/U_kikan.h"
 #include "aggregation/screens/U_kikan3C.h"

@@ -12,7 +12,7 @@
 #include "books/ReportItems.h"
 #include "books/print/BreakdownPrint.h"
 #include "books/screens/U_BumonPForm.h"
-#include "core/SilentAbort.h"
+#include "core/services/SilentAbort.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportUnits.h"
 #include "support/ModuleScope.h"

@@ -16,7 +16,7 @@
 #include "books/GeneratedBreakdown.h"
 #include "books/screens/U_BumonPForm.h"
 #include "books/screens/U_bumonbetu.h"
-#include "core/SilentAbort.h"
+#include "core/services/SilentAbort.h"
 #include "platform/report/Report.h"
 #include "platform/shell/Shell.h"
 #include "support/ModuleScope.h"

@@ -11,13 +11,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "aggregation/U_Calc5.h"
+#include "aggregation/DepartmentComputations.h"
 #include "aggregation/screens/Modules.h"
 #include "books/CalcSteps.h"
 #include "books/MonthlyPosting.h"
 #include "books/print/MonthlyPrint.h"
 #include "books/screens/U_tukibetu.h"
-#include "core/TDM.h"
+#include "core/session/TDM.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"

@@ -13,13 +13,13 @@
 #include <QTimer>
 #include <optional>
 
-#include "aggregation/U_Calc5.h"
+#include "aggregation/DepartmentComputations.h"
 #include "books/MonthlyPosting.h"
 #include "books/print/MonthlyPrint.h"
 #include "books/screens/U_tukibetu.h"
 #include "books/screens/U_tukibetuPForm.h"
-#include "core/SilentAbort.h"
-#include "core/TDM.h"
+#include "core/services/SilentAbort.h"
+#include "core/session/TDM.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
 #include "support/ModuleScope.h"

@@ -17,7 +17,7 @@
 #include "books/print/TrialBalancePrint.h"
 #include "books/screens/U_kessansyo1.h"
 #include "books/screens/U_zaisan.h"
-#include "core/SilentAbort.h"
+#include "core/services/SilentAbort.h"
 #include "platform/report/Report.h"
 #include "support/ModuleScope.h"
 #include "support/QtPrint.h"

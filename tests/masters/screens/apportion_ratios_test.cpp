@@ -6,8 +6,8 @@
 #include <QTableView>
 #include <QTest>
 
-#include "core/TDM.h"
-#include "core/WorkJournal.h"
+#include "core/journal/WorkJournal.h"
+#include "core/session/TDM.h"
 #include "masters/ApportionRatios.h"
 #include "masters/screens/U_BumonM.h"
 #include "masters/screens/U_anbunsette.h"

@@ -13,8 +13,8 @@
 #include <QTimer>
 
 #include "books/ReportItems.h"
-#include "core/DepartmentCheck.h"
-#include "core/TDM.h"
+#include "core/session/DepartmentCheck.h"
+#include "core/session/TDM.h"
 #include "masters/print/BudgetPrint.h"
 #include "masters/screens/U_yosan.h"
 #include "masters/screens/U_yosanPForm.h"

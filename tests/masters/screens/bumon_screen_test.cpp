@@ -6,8 +6,8 @@
 #include <QTableView>
 #include <QTest>
 
-#include "core/TDM.h"
-#include "core/TemplateCharts.h"
+#include "core/session/TDM.h"
+#include "core/storage/TemplateCharts.h"
 #include "masters/screens/U_BumonM.h"
 #include "platform/db/Db.h"
 #include "support/CellTyping.h"

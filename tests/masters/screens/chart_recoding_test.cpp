@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "core/TDM.h"
-#include "core/TemplateCharts.h"
+#include "core/session/TDM.h"
+#include "core/storage/TemplateCharts.h"
 #include "masters/ChartEditor.h"
 #include "masters/ChartRecoding.h"
 #include "masters/screens/U_kamoku.h"

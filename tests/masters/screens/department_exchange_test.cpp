@@ -7,7 +7,7 @@
 #include <QTableView>
 #include <QTest>
 
-#include "core/TDM.h"
+#include "core/session/TDM.h"
 #include "masters/DepartmentExchange.h"
 #include "masters/screens/U_BumonInOut.h"
 #include "platform/db/Db.h"

@@ -7,9 +7,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "core/DepartmentCheck.h"
-#include "core/ScreenRegistry.h"
-#include "core/TDM.h"
+#include "core/services/ScreenRegistry.h"
+#include "core/session/DepartmentCheck.h"
+#include "core/session/TDM.h"
 #include "masters/screens/U_heigou.h"
 #include "platform/db/Db.h"
 #include "support/QtPrint.h"

@@ -9,8 +9,8 @@
 #include <QTableView>
 #include <QTest>
 
-#include "core/TDM.h"
-#include "core/TemplateCharts.h"
+#include "core/session/TDM.h"
+#include "core/storage/TemplateCharts.h"
 #include "masters/ChartPropagation.h"
 #include "masters/print/ChartLists.h"
 #include "masters/screens/U_kamoku.h"

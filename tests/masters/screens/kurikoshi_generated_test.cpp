@@ -8,7 +8,7 @@
 
 #include <QDir>
 
-#include "core/TDM.h"
+#include "core/session/TDM.h"
 #include "masters/print/OpeningBalancePrint.h"
 #include "masters/screens/U_kurikoshi.h"
 #include "platform/db/Db.h"

@@ -14,10 +14,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include "core/DepartmentCheck.h"
-#include "core/PasswordHash.h"
-#include "core/ScreenRegistry.h"
-#include "core/TDM.h"
+#include "core/services/PasswordHash.h"
+#include "core/services/ScreenRegistry.h"
+#include "core/session/DepartmentCheck.h"
+#include "core/session/TDM.h"
 #include "masters/screens/U_kurikoshi.h"
 #include "masters/screens/U_kurikoshi2.h"
 #include "masters/screens/U_kurikoshiPForm.h"

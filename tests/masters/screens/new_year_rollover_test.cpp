@@ -19,12 +19,12 @@
 #include <memory>
 #include <tuple>
 
-#include "aggregation/U_Calc1.h"
-#include "core/DataLockStore.h"
-#include "core/DataPathChoice.h"
-#include "core/DataSetOpen.h"
-#include "core/TDM.h"
-#include "core/UnfinishedYear.h"
+#include "aggregation/AccountTotals.h"
+#include "core/session/DataPathChoice.h"
+#include "core/session/DataSetOpen.h"
+#include "core/session/TDM.h"
+#include "core/session/UnfinishedYear.h"
+#include "core/storage/DataLockStore.h"
 #include "corescreens/U_PathRec.h"
 #include "masters/NewYearRollover.h"
 #include "masters/screens/RolloverModule.h"

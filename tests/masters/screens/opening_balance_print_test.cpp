@@ -12,8 +12,8 @@
 #include <QRegularExpression>
 #include <cmath>
 
-#include "core/ReportServices.h"
-#include "core/TDM.h"
+#include "core/reports/ReportServices.h"
+#include "core/session/TDM.h"
 #include "masters/print/OpeningBalancePrint.h"
 #include "masters/screens/U_kurikoshiPForm.h"
 #include "platform/db/Db.h"

@@ -9,7 +9,7 @@
 #include <QTableView>
 #include <QTest>
 
-#include "core/TDM.h"
+#include "core/session/TDM.h"
 #include "masters/ChartEditor.h"
 #include "masters/SubAccounts.h"
 #include "masters/screens/U_Hojokamoku.h"

@@ -10,9 +10,9 @@
 #include <QTableView>
 #include <QTest>
 
-#include "core/DepartmentCheck.h"
-#include "core/ScreenRegistry.h"
-#include "core/TDM.h"
+#include "core/services/ScreenRegistry.h"
+#include "core/session/DepartmentCheck.h"
+#include "core/session/TDM.h"
 #include "masters/screens/U_yosan.h"
 #include "platform/db/Db.h"
 #include "support/ScriptedUi.h"

@@ -4,8 +4,8 @@
 #include <QTest>
 #include <QUrl>
 
-#include "core/ScreenRegistry.h"
-#include "core/ScreenRequests.h"
+#include "core/services/ScreenRegistry.h"
+#include "core/services/ScreenRequests.h"
 #include "platform/db/Db.h"
 #include "platform/shell/Shell.h"
 #include "tax/TaxFixture.h"

@@ -8,8 +8,8 @@
 #include <QFileInfo>
 
 #include "books/ReportItems.h"
-#include "core/TDM.h"
-#include "core/U_Fanc.h"
+#include "core/journal/AccountNames.h"
+#include "core/session/TDM.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
 #include "support/GeneratedYear.h"

@@ -5,8 +5,8 @@
 #include <QScreen>
 #include <QTest>
 
-#include "core/ScreenRequests.h"
-#include "core/TDM.h"
+#include "core/services/ScreenRequests.h"
+#include "core/session/TDM.h"
 #include "platform/db/Db.h"
 #include "support/GeneratedYear.h"
 #include "support/ScriptedUi.h"

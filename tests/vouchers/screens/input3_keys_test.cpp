@@ -12,8 +12,8 @@
 #include <functional>
 #include <memory>
 
-#include "core/ScreenRequests.h"
-#include "pickers/RecentLists.h"
+#include "core/journal/RecentLists.h"
+#include "core/services/ScreenRequests.h"
 #include "vouchers/VoucherFixture.h"
 #include "vouchers/screens/EntryKeyFlow.h"
 #include "vouchers/screens/EntryPickers.h"
@@ -341,22 +341,22 @@ TEST_F(Input3KeysTest, TaxClassDefault) {
 }
 
 TEST_F(Input3KeysTest, LeavingTheCodesUpdatesTheRecentLists) {
-  pickers::RecentLists::useDebit("11100");
-  pickers::RecentLists::useDebit("41000");
+  core::RecentLists::useDebit("11100");
+  core::RecentLists::useDebit("41000");
   auto s = open();
   type(*s, 1, "Lcode", "52000");
   enter();  // leaves the debit code
-  const auto debit = pickers::RecentLists::debitRows();
+  const auto debit = core::RecentLists::debitRows();
   ASSERT_EQ(debit.size(), 3);
   EXPECT_EQ(debit[0].code, "52000");
   EXPECT_EQ(debit[1].code, "41000");
   // The credit code typed but not taken by Enter: no credit list update.
   type(*s, 1, "Rcode", "11100");
   field(*s, 1, "tekiyou1")->setFocus();
-  EXPECT_TRUE(pickers::RecentLists::creditRows("52000").isEmpty());
+  EXPECT_TRUE(core::RecentLists::creditRows("52000").isEmpty());
   type(*s, 1, "Rcode", "11100");
   enter();
-  ASSERT_EQ(pickers::RecentLists::creditRows("52000").size(), 1);
+  ASSERT_EQ(core::RecentLists::creditRows("52000").size(), 1);
   // Leaving the debit code empty clears its side.
   type(*s, 2, "LKingaku", "50");
   type(*s, 2, "LflgS", "1");

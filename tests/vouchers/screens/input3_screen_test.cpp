@@ -9,7 +9,7 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "core/ScreenRequests.h"
+#include "core/services/ScreenRequests.h"
 #include "support/ShownState.h"
 #include "vouchers/VoucherFixture.h"
 #include "vouchers/VoucherWriter.h"

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "core/ScreenRequests.h"
+#include "core/services/ScreenRequests.h"
 #include "vouchers/VoucherFixture.h"
 #include "vouchers/screens/U_Input3.h"
 #include "vouchers/screens/VoucherLinePanel.h"

@@ -9,9 +9,9 @@
 #include <QTableView>
 #include <QTest>
 
-#include "core/Access.h"
-#include "core/Clock.h"
-#include "core/ScreenRequests.h"
+#include "core/services/Clock.h"
+#include "core/services/ScreenRequests.h"
+#include "core/session/Access.h"
 #include "platform/report/Report.h"
 #include "vouchers/JournalList.h"
 #include "vouchers/VoucherFixture.h"

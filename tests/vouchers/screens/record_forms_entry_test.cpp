@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "core/ScreenRegistry.h"
-#include "core/ScreenRequests.h"
+#include "core/services/ScreenRegistry.h"
+#include "core/services/ScreenRequests.h"
 #include "vouchers/VoucherFixture.h"
 #include "vouchers/screens/U_Input3.h"
 #include "vouchers/screens/U_cyosyosettei.h"

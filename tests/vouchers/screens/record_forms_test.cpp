@@ -15,10 +15,10 @@
 #include <QTest>
 
 #include "books/ReportItems.h"
-#include "core/Access.h"
-#include "core/Clock.h"
-#include "core/ScreenRequests.h"
-#include "core/TDM.h"
+#include "core/services/Clock.h"
+#include "core/services/ScreenRequests.h"
+#include "core/session/Access.h"
+#include "core/session/TDM.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
 #include "support/ScriptedUi.h"

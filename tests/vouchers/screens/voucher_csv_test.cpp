@@ -11,9 +11,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/Clock.h"
-#include "core/CsvReader.h"
-#include "core/TDM.h"
+#include "core/services/Clock.h"
+#include "core/services/CsvReader.h"
+#include "core/session/TDM.h"
 #include "platform/db/Cp932.h"
 #include "vouchers/VoucherCsv.h"
 #include "vouchers/VoucherCsvCheck.h"

@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/ScreenRegistry.h"
-#include "core/ScreenRequests.h"
+#include "core/services/ScreenRegistry.h"
+#include "core/services/ScreenRequests.h"
 #include "vouchers/VoucherFixture.h"
 #include "vouchers/print/VoucherPrintTexts.h"
 #include "vouchers/screens/U_Input3.h"

@@ -13,11 +13,11 @@
 #include <QSqlRecord>
 #include <tuple>
 
-#include "aggregation/U_Calc5.h"
+#include "aggregation/DepartmentComputations.h"
 #include "books/ReportItems.h"
-#include "core/DepartmentCheck.h"
-#include "core/ScreenRegistry.h"
-#include "core/TDM.h"
+#include "core/services/ScreenRegistry.h"
+#include "core/session/DepartmentCheck.h"
+#include "core/session/TDM.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
 #include "platform/report/ValueFormat.h"

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
-#include "core/ScreenRequests.h"
+#include "core/services/ScreenRequests.h"
 #include "vouchers/VoucherFixture.h"
 #include "vouchers/screens/U_Input3.h"
 #include "vouchers/screens/VoucherLinePanel.h"

@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "core/ScreenRequests.h"
+#include "core/services/ScreenRequests.h"
 #include "vouchers/VoucherFixture.h"
 #include "vouchers/VoucherTemplateStore.h"
 #include "vouchers/screens/U_Input3.h"
