@@ -61,7 +61,7 @@ class TCalc5 {
   // mode) current.
   void WDenpyou1Calc();
 
-  // ---- department breakdown (U_Calc5_Breakdown*.cpp) ----
+  // ---- department breakdown (Breakdown.cpp, BreakdownTotals.cpp) ----
 
   // Builds the column map of the chosen departments (BUMON F11 = 1) and the
   // table `utiwake` of 'WWW' (every data-set account for kubun 1, 2 and 3), and
