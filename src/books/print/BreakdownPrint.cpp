@@ -7,7 +7,6 @@
 
 #include "books/RowFilter.h"
 #include "books/print/MonthlyPrint.h"
-#include "books/print/TrialBalancePrint.h"
 #include "core/PrintFileName.h"
 #include "core/RegistFields.h"
 #include "core/SilentAbort.h"
@@ -19,6 +18,8 @@
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportUnits.h"
+#include "printcommon/Preview.h"
+#include "printcommon/PrintParts.h"
 
 // Outside any namespace, as Q_INIT_RESOURCE requires.
 static void initBreakdownReports() { Q_INIT_RESOURCE(books_reports); }
@@ -207,10 +208,10 @@ QString rowsSql(const Options& o, bool crossTab) {
                       : QStringLiteral(" ORDER BY \"code\""));
 }
 
-int leftMargin(const Options& o) { return books::trialbalanceprint::numberOr(o.margin, 0); }
-int fontSize(const Options& o) { return books::trialbalanceprint::numberOr(o.fontSize, 9); }
-int startPage(const Options& o) { return books::trialbalanceprint::numberOr(o.startPage, 1); }
-int lineSpacing(const Options& o) { return books::trialbalanceprint::wholeNumber(o.spacing); }
+int leftMargin(const Options& o) { return printcommon::numberOr(o.margin, 0); }
+int fontSize(const Options& o) { return printcommon::numberOr(o.fontSize, 9); }
+int startPage(const Options& o) { return printcommon::numberOr(o.startPage, 1); }
+int lineSpacing(const Options& o) { return printcommon::wholeNumber(o.spacing); }
 
 int paperWidth(int paper, int orientation) {
   return books::monthlyprint::paperWidth(paper, orientation);
@@ -379,13 +380,13 @@ void setUpCrossTab(report::Report& r, const Options& o) {
 void runList(const Options& o, QWidget* parent) {
   report::Report r;
   setUpList(r, o);
-  books::trialbalanceprint::show(r, o.scope, parent);
+  printcommon::show(r, o.scope, parent);
 }
 
 void runCrossTab(const Options& o, QWidget* parent) {
   report::Report r;
   setUpCrossTab(r, o);
-  books::trialbalanceprint::show(r, o.scope, parent);
+  printcommon::show(r, o.scope, parent);
 }
 
 }  // namespace books::breakdownprint

@@ -11,8 +11,8 @@
 #include "core/TDM.h"
 #include "core/Ui.h"
 #include "vouchers/print/DayBookTexts.h"
-#include "vouchers/print/PeriodSpins.h"
 #include "vouchers/print/VoucherPrintTexts.h"
+#include "vouchers/screens/PeriodSpins.h"
 #include "vouchers/screens/VoucherFormDepartmentCheck.h"
 #include "widgets/RadioGroup.h"
 

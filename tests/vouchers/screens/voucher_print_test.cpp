@@ -23,7 +23,7 @@
 #include "platform/report/ValueFormat.h"
 #include "support/ScriptedUi.h"
 #include "support/TestDM.h"
-#include "vouchers/print/VoucherFormDepartment.h"
+#include "vouchers/screens/VoucherFormDepartment.h"
 #include "vouchers/print/VoucherFormPrint.h"
 #include "vouchers/print/VoucherPages.h"
 #include "vouchers/print/VoucherPrintTexts.h"
