@@ -121,6 +121,16 @@ class LayerCheck(unittest.TestCase):
             self.assertTrue(any(line.startswith(where + ": ") and words in line for line in found),
                             f"{where}: {words!r} not in {lines}")
 
+    def expect_each_include_fault(self, cases):
+        """Each (file planted, header it includes, words of the message): the
+        include, written in either form, is the one fault named."""
+        for rel, header, words in cases:
+            for form in '"<':
+                with self.subTest(file=rel, include=written(header, form)):
+                    self.expect_faults(
+                        {rel: HEAD + f"#include {written(header, form)}\n"},
+                        [(f"src/{rel}:{LINE}", f"includes {written(header, form)}: {words}")])
+
     def test_a_clean_tree_passes(self):
         status, lines = run_check(CLEAN)
         self.assertEqual((status, lines), (0, []))
@@ -141,12 +151,7 @@ class LayerCheck(unittest.TestCase):
             ("tax/Bad.cpp", "corescreens/Password.h",
              "a screen of corescreens: open it through the screen registry"),
         ]
-        for rel, header, words in cases:
-            for form in '"<':
-                with self.subTest(file=rel, include=written(header, form)):
-                    self.expect_faults(
-                        {rel: HEAD + f"#include {written(header, form)}\n"},
-                        [(f"src/{rel}:{LINE}", f"includes {written(header, form)}: {words}")])
+        self.expect_each_include_fault(cases)
 
     def test_neither_logic_nor_print_uses_widgets(self):
         # (file planted, header it includes, words of the message)
@@ -168,12 +173,7 @@ class LayerCheck(unittest.TestCase):
             ("aggregation/print/Bad.h", "pickers/Picker.h",
              "aggregation/print uses the widget library pickers"),
         ]
-        for rel, header, words in cases:
-            for form in '"<':
-                with self.subTest(file=rel, include=written(header, form)):
-                    self.expect_faults(
-                        {rel: HEAD + f"#include {written(header, form)}\n"},
-                        [(f"src/{rel}:{LINE}", f"includes {written(header, form)}: {words}")])
+        self.expect_each_include_fault(cases)
 
     def test_the_shared_module_is_reached_only_by_screens_and_app(self):
         reads = "reads the shared data module"
