@@ -261,7 +261,7 @@ void setUpList(report::Report& r, const Options& o) {
     cell.setHideZeros(hideZeros);
   }
 
-  const double rowHeight = report::unitsToMm(std::trunc(spacing * report::kUnitsPerMm));
+  const double rowHeight = printcommon::rowHeightMm(spacing);
   report::Band& band = r.band(QStringLiteral("MasterData1"));
   band.setHeight(rowHeight);
   for (const auto& object : band.objects())
@@ -366,7 +366,7 @@ void setUpCrossTab(report::Report& r, const Options& o) {
   table.font.size = fontSize(o);
   table.columnWidth = w;
   table.hideZeros = o.zeroDisplay == 1;
-  const double rowHeight = report::unitsToMm(std::trunc(spacing * report::kUnitsPerMm));
+  const double rowHeight = printcommon::rowHeightMm(spacing);
   table.rowHeight = rowHeight;
   table.onCalcHeight = [rowHeight](const report::Row&) { return rowHeight; };
   const bool shading = o.shading == 0;

@@ -233,7 +233,7 @@ void setUp(report::Report& r, const Options& o) {
     r.text(QStringLiteral("memo%1").arg(k + 34)).setHideZeros(hideZeros);
 
   const int L = leftMargin(o);
-  const double rowHeight = report::unitsToMm(std::trunc(lineSpacing(o) * report::kUnitsPerMm));
+  const double rowHeight = printcommon::rowHeightMm(lineSpacing(o));
   report::Band& band = r.band(QStringLiteral("MasterData1"));
   band.setHeight(rowHeight);
   for (const auto& object : band.objects()) object->setHeight(rowHeight);
