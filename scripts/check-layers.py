@@ -13,6 +13,13 @@ app, which calls each subsystem's registration, may include them. The core's
 screens are a library of their own (corescreens): the whole of it counts as
 screens.
 
+No logic uses a widget: the logic of a subsystem (the files at the root of
+its folder) includes nothing of the widget libraries (widgets, pickers,
+corescreens), of the report engine (platform/report) nor of the print
+modules' common library (printcommon); no file of core includes the report
+engine, but those of core/reports, which install its host; and a
+subsystem's print/ includes nothing of the widget libraries.
+
 Two rules besides: only the work journal's own steps name its table or build
 it (the others take it from core::WorkJournal::readable()), and outside the
 screens, app and the shared data module's own files no file reaches
@@ -63,6 +70,14 @@ SCREEN_LIBRARIES = ("corescreens",)
 # Headers of a library of screens that are no screen but a helper of the
 # screens of every subsystem (and of app): only screens may include them.
 SCREEN_HELPERS = ("corescreens/DepartmentScope.h", "aggregation/screens/Modules.h")
+# The libraries of widgets, which neither logic nor print uses.
+WIDGET_LIBRARIES = ("widgets", "pickers", "corescreens")
+# The report engine and what the print modules share over it: print and
+# screens use them, logic does not.
+REPORT_LIBRARIES = ("platform/report", "printcommon")
+# The libraries that are no subsystem's logic: the platform, the core, the
+# libraries of widgets, the print modules' common library and the program.
+NOT_SUBSYSTEMS = ("platform", "core") + WIDGET_LIBRARIES + ("printcommon", "app")
 
 
 def read_layers(cmake_file):
@@ -192,7 +207,7 @@ def check(repo):
             other = layers.place(target)
             if other is None:
                 continue
-            why = fault(layers, lib, part, *other)
+            why = fault(layers, lib, part, *other) or widget_fault(rel, lib, part, other[0])
             if why:
                 faults.append(f"src/{rel}:{number}: includes {shown}: {why}")
     return faults
@@ -224,6 +239,26 @@ def fault(layers, lib, part, olib, opart):
         return f"a helper of the screens of {olib}: only screens use it"
     if opart == "screens" and lib != "app":
         return f"a screen of {olib}: open it through the screen registry"
+    return None
+
+
+def is_subsystem(lib):
+    return lib.split("/", 1)[0] not in NOT_SUBSYSTEMS
+
+
+def widget_fault(rel, lib, part, olib):
+    """Why an include that keeps the layers still breaks the rules of widgets
+    and print, or None."""
+    if part == "" and is_subsystem(lib):
+        if olib in WIDGET_LIBRARIES:
+            return f"the logic of {lib} uses the widget library {olib}: widgets belong to its screens/"
+        if olib in REPORT_LIBRARIES:
+            return f"the logic of {lib} uses {olib}: prints belong to its print/"
+    if (lib == "core" or lib.startswith("core/")) and olib == "platform/report":
+        if not rel.startswith("core/reports/"):
+            return "core uses the report engine outside core/reports/"
+    if part == "print" and olib in WIDGET_LIBRARIES:
+        return f"{lib}/print uses the widget library {olib}: widgets belong to {lib}/screens"
     return None
 
 

@@ -20,7 +20,10 @@ LAYERS = """\
 # The layers, from the bottom.
 set(KAIKEI_LAYERS
   "platform/db"
+  "platform/report"
   "core"
+  "printcommon"
+  "widgets"
   "corescreens pickers"
   "aggregation"
   "books"
@@ -31,7 +34,9 @@ set(KAIKEI_LAYERS
 # A tree that keeps every rule: each library uses its own logic and lower
 # layers, screens use their print and logic, app includes every screen, the
 # shared data module is read by screens, app and the pickers' screens only,
-# and the work journal's table is named by its own steps.
+# and the work journal's table is named by its own steps. Widgets are used by
+# screens only, the report engine by print, screens and core/reports, and the
+# vouchers' logic reads the recently-used lists of core.
 CLEAN = {
     "platform/db/Db.h": "#pragma once\n#include <QString>\n#include <vector>\n",
     "core/session/TDM.h": '#pragma once\n#include "platform/db/Db.h"\n',
@@ -42,15 +47,26 @@ CLEAN = {
     "corescreens/Password.h": '#pragma once\n#include "core/session/Access.h"\n',
     "pickers/Picker.h": '#pragma once\n#include "core/session/Access.h"\n',
     "pickers/U_Pick.h": '#pragma once\n#include "core/session/TDM.h"\n#include "pickers/Picker.h"\n',
-    "aggregation/Run.h": '#pragma once\n#include "core/session/Access.h"\n#include <pickers/Picker.h>\n',
+    "platform/report/Report.h": '#pragma once\n#include "platform/db/Db.h"\n',
+    "core/reports/ReportHost.cpp": '#include "platform/report/Report.h"\n',
+    "core/reports/ReportServices.cpp": '#include <platform/report/Report.h>\n',
+    "printcommon/Preview.h": '#pragma once\n#include "platform/report/Report.h"\n'
+                             '#include "core/session/Access.h"\n',
+    "widgets/Grid.h": '#pragma once\n#include "platform/report/Report.h"\n'
+                      '#include <printcommon/Preview.h>\n',
+    "core/journal/RecentLists.h": '#pragma once\n#include "core/session/Access.h"\n',
+    "aggregation/Run.h": '#pragma once\n#include "core/session/Access.h"\n',
     "aggregation/screens/RunScreen.h": '#pragma once\n#include "aggregation/Run.h"\n'
-                                       '#include <core/session/TDM.h>\n',
+                                       '#include <core/session/TDM.h>\n#include <pickers/Picker.h>\n'
+                                       '#include "widgets/Grid.h"\n',
     "aggregation/print/RunPrint.h": '#pragma once\n#include "aggregation/Run.h"\n',
     "books/Ledger.h": "#pragma once\n#include <aggregation/Run.h>\n#include \"core/session/Access.h\"\n"
                       "#include <QList>\n#include <map>\n",
     "books/Ledger.cpp": '#include "Ledger.h"\n#include "aggregation/print/RunPrint.h"\n',
     "books/print/LedgerPrint.h": '#pragma once\n#include "books/Ledger.h"\n'
-                                 '#include <aggregation/print/RunPrint.h>\n',
+                                 '#include <aggregation/print/RunPrint.h>\n'
+                                 '#include "printcommon/Preview.h"\n#include <platform/report/Report.h>\n',
+    "books/Journal.cpp": '#include "core/journal/RecentLists.h"\n',
     "books/screens/LedgerScreen.h": '#pragma once\n#include "books/print/LedgerPrint.h"\n'
                                     '#include "pickers/Picker.h"\n',
     "books/screens/LedgerScreen.cpp": '#include "LedgerScreen.h"\n#include "../Ledger.h"\n'
@@ -105,6 +121,16 @@ class LayerCheck(unittest.TestCase):
             self.assertTrue(any(line.startswith(where + ": ") and words in line for line in found),
                             f"{where}: {words!r} not in {lines}")
 
+    def expect_each_include_fault(self, cases):
+        """Each (file planted, header it includes, words of the message): the
+        include, written in either form, is the one fault named."""
+        for rel, header, words in cases:
+            for form in '"<':
+                with self.subTest(file=rel, include=written(header, form)):
+                    self.expect_faults(
+                        {rel: HEAD + f"#include {written(header, form)}\n"},
+                        [(f"src/{rel}:{LINE}", f"includes {written(header, form)}: {words}")])
+
     def test_a_clean_tree_passes(self):
         status, lines = run_check(CLEAN)
         self.assertEqual((status, lines), (0, []))
@@ -125,29 +151,48 @@ class LayerCheck(unittest.TestCase):
             ("tax/Bad.cpp", "corescreens/Password.h",
              "a screen of corescreens: open it through the screen registry"),
         ]
-        for rel, header, words in cases:
-            for form in '"<':
-                with self.subTest(file=rel, include=written(header, form)):
-                    self.expect_faults(
-                        {rel: HEAD + f"#include {written(header, form)}\n"},
-                        [(f"src/{rel}:{LINE}", f"includes {written(header, form)}: {words}")])
+        self.expect_each_include_fault(cases)
+
+    def test_neither_logic_nor_print_uses_widgets(self):
+        # (file planted, header it includes, words of the message)
+        cases = [
+            ("books/Bad.cpp", "widgets/Grid.h",
+             "the logic of books uses the widget library widgets: widgets belong to its screens/"),
+            ("books/Bad.h", "pickers/Picker.h",
+             "the logic of books uses the widget library pickers"),
+            ("aggregation/Bad.cpp", "platform/report/Report.h",
+             "the logic of aggregation uses platform/report: prints belong to its print/"),
+            ("tax/Bad.cpp", "printcommon/Preview.h",
+             "the logic of tax uses printcommon: prints belong to its print/"),
+            ("core/Bad.cpp", "platform/report/Report.h",
+             "core uses the report engine outside core/reports/"),
+            ("core/tables/Bad.h", "platform/report/Report.h",
+             "core uses the report engine outside core/reports/"),
+            ("books/print/Bad.cpp", "widgets/Grid.h",
+             "books/print uses the widget library widgets: widgets belong to books/screens"),
+            ("aggregation/print/Bad.h", "pickers/Picker.h",
+             "aggregation/print uses the widget library pickers"),
+        ]
+        self.expect_each_include_fault(cases)
 
     def test_the_shared_module_is_reached_only_by_screens_and_app(self):
         reads = "reads the shared data module"
         cases = [
-            # (file planted, header it includes, words of the message)
-            ("books/Bad.cpp", "core/session/TDM.h", reads + ": take the data set"),
-            ("aggregation/print/Bad.cpp", "core/session/TDM.h", reads + ": take the data set"),
-            ("core/Bad.cpp", "core/session/TDM.h", reads + ": take the data set"),
-            ("pickers/Bad.cpp", "core/session/TDM.h", reads + ": take the data set"),
-            # Through a header that may include it itself.
-            ("books/Bad.cpp", "pickers/U_Pick.h", reads + " (through pickers/U_Pick.h)"),
+            # (file planted, header it includes, words of each message)
+            ("books/Bad.cpp", "core/session/TDM.h", [reads + ": take the data set"]),
+            ("aggregation/print/Bad.cpp", "core/session/TDM.h", [reads + ": take the data set"]),
+            ("core/Bad.cpp", "core/session/TDM.h", [reads + ": take the data set"]),
+            ("pickers/Bad.cpp", "core/session/TDM.h", [reads + ": take the data set"]),
+            # Through a header that may include it itself (a widget the logic
+            # may not use besides).
+            ("books/Bad.cpp", "pickers/U_Pick.h",
+             [reads + " (through pickers/U_Pick.h)", "the logic of books uses the widget library"]),
         ]
-        for rel, header, words in cases:
+        for rel, header, messages in cases:
             for form in '"<':
                 with self.subTest(file=rel, include=written(header, form)):
                     self.expect_faults({rel: HEAD + f"#include {written(header, form)}\n"},
-                                       [(f"src/{rel}:{LINE}", words)])
+                                       [(f"src/{rel}:{LINE}", words) for words in messages])
         # Through a header of the logic that includes it: both are named.
         for form in '"<':
             with self.subTest(through="core/Session.h", form=form):

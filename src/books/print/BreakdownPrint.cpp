@@ -7,7 +7,6 @@
 
 #include "books/RowFilter.h"
 #include "books/print/MonthlyPrint.h"
-#include "books/print/TrialBalancePrint.h"
 #include "core/services/PrintFileName.h"
 #include "core/services/SilentAbort.h"
 #include "core/services/TextUtils.h"
@@ -19,6 +18,8 @@
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportUnits.h"
+#include "printcommon/Preview.h"
+#include "printcommon/PrintParts.h"
 
 // Outside any namespace, as Q_INIT_RESOURCE requires.
 static void initBreakdownReports() { Q_INIT_RESOURCE(books_reports); }
@@ -207,10 +208,10 @@ QString rowsSql(const Options& o, bool crossTab) {
                       : QStringLiteral(" ORDER BY \"code\""));
 }
 
-int leftMargin(const Options& o) { return books::trialbalanceprint::numberOr(o.margin, 0); }
-int fontSize(const Options& o) { return books::trialbalanceprint::numberOr(o.fontSize, 9); }
-int startPage(const Options& o) { return books::trialbalanceprint::numberOr(o.startPage, 1); }
-int lineSpacing(const Options& o) { return books::trialbalanceprint::wholeNumber(o.spacing); }
+int leftMargin(const Options& o) { return printcommon::numberOr(o.margin, 0); }
+int fontSize(const Options& o) { return printcommon::numberOr(o.fontSize, 9); }
+int startPage(const Options& o) { return printcommon::numberOr(o.startPage, 1); }
+int lineSpacing(const Options& o) { return printcommon::wholeNumber(o.spacing); }
 
 int paperWidth(int paper, int orientation) {
   return books::monthlyprint::paperWidth(paper, orientation);
@@ -260,7 +261,7 @@ void setUpList(report::Report& r, const Options& o) {
     cell.setHideZeros(hideZeros);
   }
 
-  const double rowHeight = report::unitsToMm(std::trunc(spacing * report::kUnitsPerMm));
+  const double rowHeight = printcommon::rowHeightMm(spacing);
   report::Band& band = r.band(QStringLiteral("MasterData1"));
   band.setHeight(rowHeight);
   for (const auto& object : band.objects())
@@ -365,7 +366,7 @@ void setUpCrossTab(report::Report& r, const Options& o) {
   table.font.size = fontSize(o);
   table.columnWidth = w;
   table.hideZeros = o.zeroDisplay == 1;
-  const double rowHeight = report::unitsToMm(std::trunc(spacing * report::kUnitsPerMm));
+  const double rowHeight = printcommon::rowHeightMm(spacing);
   table.rowHeight = rowHeight;
   table.onCalcHeight = [rowHeight](const report::Row&) { return rowHeight; };
   const bool shading = o.shading == 0;
@@ -379,13 +380,13 @@ void setUpCrossTab(report::Report& r, const Options& o) {
 void runList(const Options& o, QWidget* parent) {
   report::Report r;
   setUpList(r, o);
-  books::trialbalanceprint::show(r, o.scope, parent);
+  printcommon::show(r, o.scope, parent);
 }
 
 void runCrossTab(const Options& o, QWidget* parent) {
   report::Report r;
   setUpCrossTab(r, o);
-  books::trialbalanceprint::show(r, o.scope, parent);
+  printcommon::show(r, o.scope, parent);
 }
 
 }  // namespace books::breakdownprint

@@ -148,7 +148,7 @@ void setUpCrossTab(report::Report& r, const Options& o);
 // columns; returns the number of rows written.
 int fillWorkTable(const Options& o, const std::vector<Column>& columns);
 
-// Set up and preview (the books' shared preview, trialbalanceprint::show;
+// Set up and preview (the shared preview, printcommon::show;
 // tests replace the preview through report::setPreviewer).
 void runList(const Options& o, QWidget* parent);
 void runCrossTab(const Options& o, QWidget* parent);

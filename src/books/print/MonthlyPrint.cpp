@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "books/RowFilter.h"
-#include "books/print/TrialBalancePrint.h"
 #include "core/services/PrintFileName.h"
 #include "core/services/SilentAbort.h"
 #include "core/storage/RegistFields.h"
@@ -15,6 +14,8 @@
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportUnits.h"
+#include "printcommon/Preview.h"
+#include "printcommon/PrintParts.h"
 
 // Outside any namespace, as Q_INIT_RESOURCE requires.
 static void initMonthlyReports() { Q_INIT_RESOURCE(books_reports); }
@@ -34,7 +35,7 @@ constexpr int kNameWidth = 70;   // mm of the name column
 void run(const Options& o, QWidget* parent) {
   report::Report r;
   setUp(r, o);
-  books::trialbalanceprint::show(r, o.scope, parent);
+  printcommon::show(r, o.scope, parent);
 }
 
 // The stored options, in the order they are written.
@@ -99,9 +100,9 @@ QString rowsSql(const Options& o) {
   }
 }
 
-int leftMargin(const Options& o) { return books::trialbalanceprint::numberOr(o.margin, 0); }
-int lineSpacing(const Options& o) { return books::trialbalanceprint::numberOr(o.spacing, 5); }
-int fontSize(const Options& o) { return books::trialbalanceprint::numberOr(o.fontSize, 9); }
+int leftMargin(const Options& o) { return printcommon::numberOr(o.margin, 0); }
+int lineSpacing(const Options& o) { return printcommon::numberOr(o.spacing, 5); }
+int fontSize(const Options& o) { return printcommon::numberOr(o.fontSize, 9); }
 
 int paperWidth(int paper, int orientation) {
   if (paper == 1) return orientation == 1 ? 420 : 297;
@@ -232,7 +233,7 @@ void setUp(report::Report& r, const Options& o) {
     r.text(QStringLiteral("memo%1").arg(k + 34)).setHideZeros(hideZeros);
 
   const int L = leftMargin(o);
-  const double rowHeight = report::unitsToMm(std::trunc(lineSpacing(o) * report::kUnitsPerMm));
+  const double rowHeight = printcommon::rowHeightMm(lineSpacing(o));
   report::Band& band = r.band(QStringLiteral("MasterData1"));
   band.setHeight(rowHeight);
   for (const auto& object : band.objects()) object->setHeight(rowHeight);

@@ -14,6 +14,9 @@
 #include "core/tables/Work_WTBL7.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
+#include "printcommon/Preview.h"
+#include "printcommon/PrintParts.h"
+#include "printcommon/WorkRows.h"
 
 // Outside any namespace, as Q_INIT_RESOURCE requires.
 static void initStatementReports() { Q_INIT_RESOURCE(books_reports); }
@@ -28,12 +31,6 @@ namespace wh = core::tables::www::hojokamoku;
 namespace w7 = core::tables::work::WTBL7;
 
 namespace {
-
-int integerOr(const QString& text, int fallback) {
-  bool ok = false;
-  const int v = text.trimmed().toInt(&ok);
-  return ok ? v : fallback;
-}
 
 QString templatePath(Layout layout, int statement) {
   int n = 1;
@@ -121,9 +118,9 @@ QString accountSql(Layout layout, const Options& o, int side) {
          QStringLiteral(" AND (") + rowFilter(o) + QLatin1Char(')') + order;
 }
 
-int startPage(const QString& text) { return integerOr(text, 1); }
+int startPage(const QString& text) { return printcommon::numberOr(text, 1); }
 
-int leftMargin(const QString& text) { return integerOr(text, 0); }
+int leftMargin(const QString& text) { return printcommon::numberOr(text, 0); }
 
 bool offers(int statement, Layout layout) {
   switch (layout) {
@@ -141,7 +138,7 @@ bool offers(int statement, Layout layout) {
 void run(Layout layout, const Options& o, QWidget* parent) {
   report::Report r;
   setUp(r, layout, o);
-  tp::show(r, o.scope, parent);
+  printcommon::show(r, o.scope, parent);
 }
 
 namespace {
@@ -150,29 +147,31 @@ namespace {
 // assets and the carry-over statements), the details and the columns.
 void setDataSets(report::Report& r, Layout layout, const Options& o) {
   const int statement = o.statement;
-  r.setDataSet(QStringLiteral("head"),
-               tp::readRows(QStringLiteral("SELECT * FROM %1 LIMIT 1").arg(wp::kTable.sql())));
+  r.setDataSet(
+      QStringLiteral("head"),
+      printcommon::readRows(QStringLiteral("SELECT * FROM %1 LIMIT 1").arg(wp::kTable.sql())));
   switch (layout) {
     case PrintA2:
-      r.setDataSet(QStringLiteral("left"), tp::readRows(accountSql(layout, o, 0)));
-      r.setDataSet(QStringLiteral("right"), tp::readRows(accountSql(layout, o, 1)));
+      r.setDataSet(QStringLiteral("left"), printcommon::readRows(accountSql(layout, o, 0)));
+      r.setDataSet(QStringLiteral("right"), printcommon::readRows(accountSql(layout, o, 1)));
       break;
     case PrintA:
       if (statement == NetAssets) {
-        r.setDataSet(QStringLiteral("Stock1"),
-                     tp::readRows(QStringLiteral("SELECT * FROM \"Stock1\" ORDER BY rowid")));
+        r.setDataSet(
+            QStringLiteral("Stock1"),
+            printcommon::readRows(QStringLiteral("SELECT * FROM \"Stock1\" ORDER BY rowid")));
         break;
       }
       if (statement == CarryOver) {
         r.setDataSet(QStringLiteral("Stock2"),
-                     tp::readRows(QStringLiteral(
+                     printcommon::readRows(QStringLiteral(
                          "SELECT *, TRIM(REPLACE(\"kamokumei\", '　', ' ')) AS \"Tkamokumei\" "
                          "FROM \"Stock2\" ORDER BY rowid")));
         break;
       }
       [[fallthrough]];
     default:
-      r.setDataSet(QStringLiteral("kamoku"), tp::readRows(accountSql(layout, o)));
+      r.setDataSet(QStringLiteral("kamoku"), printcommon::readRows(accountSql(layout, o)));
       break;
   }
 
@@ -180,16 +179,16 @@ void setDataSets(report::Report& r, Layout layout, const Options& o) {
   if (layout == PrintB || (layout == PrintA && statement == BalanceSheet)) {
     r.setDataSet(
         QStringLiteral("hojokamoku"),
-        tp::readRows(layout == PrintB
-                         ? QStringLiteral("SELECT * FROM %1 ORDER BY %2, %3")
-                               .arg(wh::kTable.sql(), wh::kamoku_CD.sql(), wh::hojo_CD.sql())
-                         : QStringLiteral("SELECT * FROM %1 WHERE 0").arg(wh::kTable.sql())));
+        printcommon::readRows(
+            layout == PrintB ? QStringLiteral("SELECT * FROM %1 ORDER BY %2, %3")
+                                   .arg(wh::kTable.sql(), wh::kamoku_CD.sql(), wh::hojo_CD.sql())
+                             : QStringLiteral("SELECT * FROM %1 WHERE 0").arg(wh::kTable.sql())));
     r.band(QStringLiteral("DetailData1")).setVisible(layout == PrintB);
   }
   if (layout == PrintC)
     r.setDataSet(
         QStringLiteral("WTBL7"),
-        tp::readRows(
+        printcommon::readRows(
             QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(w7::kTable.sql(), w7::code.sql())));
 }
 
@@ -250,8 +249,8 @@ void setHead(report::Report& r, int statement, const Options& o) {
 }  // namespace
 
 void setUp(report::Report& r, Layout layout, const Options& o) {
-  const int spacing = tp::wholeNumber(o.spacing);
-  const int fontSize = tp::wholeNumber(o.fontSize);
+  const int spacing = printcommon::wholeNumber(o.spacing);
+  const int fontSize = printcommon::wholeNumber(o.fontSize);
   const int statement = o.statement;
   const bool income = statement == IncomeStatement;
   initStatementReports();
@@ -270,9 +269,9 @@ void setUp(report::Report& r, Layout layout, const Options& o) {
   if (!(layout == PrintA && statement == CarryOver)) r.page().left = leftMargin(o.leftMargin);
 
   if (layout != PrintA2) {
-    tp::setRowBand(r, QStringLiteral("MasterData1"), spacing, fontSize);
+    printcommon::setRowBand(r, QStringLiteral("MasterData1"), spacing, fontSize);
     if (layout == PrintB || layout == PrintC)
-      tp::setRowBand(r, QStringLiteral("DetailData1"), spacing, fontSize);
+      printcommon::setRowBand(r, QStringLiteral("DetailData1"), spacing, fontSize);
   }
 
   setHead(r, statement, o);
@@ -280,7 +279,7 @@ void setUp(report::Report& r, Layout layout, const Options& o) {
   if (layout == PrintA2) return;  // the template's display, no shading
   for (int i = 1; i <= amountObjects(layout, statement); ++i)
     r.text(QStringLiteral("memoF%1").arg(i)).setHideZeros(o.zeroDisplay == 1);
-  tp::shadeLargeAccounts(r, o.shading == 0);
+  printcommon::shadeLargeAccounts(r, o.shading == 0);
 }
 
 }  // namespace books::statementsprint

@@ -1,7 +1,6 @@
 #include "books/print/TotalsPrint.h"
 
 #include "books/SubAccountTotals.h"
-#include "books/print/TrialBalancePrint.h"
 #include "core/services/Scope.h"
 #include "core/services/SilentAbort.h"
 #include "core/session/OpenDataSet.h"
@@ -10,6 +9,8 @@
 #include "core/tables/Work_Wktbl4.h"
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
+#include "printcommon/Preview.h"
+#include "printcommon/WorkRows.h"
 
 // Outside any namespace, as Q_INIT_RESOURCE requires.
 static void initTotalsReports() { Q_INIT_RESOURCE(books_reports); }
@@ -35,9 +36,9 @@ void load(report::Report& r, const QString& path, const QString& title, const co
           const core::Scope& scope) {
   initTotalsReports();
   if (!r.load(path)) core::failWith(r.errorString());
-  r.setDataSet(QStringLiteral("head"),
-               trialbalanceprint::readRows(
-                   QStringLiteral("SELECT * FROM %1 LIMIT 1").arg(head::kTable.sql())));
+  r.setDataSet(
+      QStringLiteral("head"),
+      printcommon::readRows(QStringLiteral("SELECT * FROM %1 LIMIT 1").arg(head::kTable.sql())));
   r.text(QStringLiteral("memoTitle")).setText(title);
   r.text(QStringLiteral("memoStart")).setText(ds.dspDate(scope.from, 1));
   r.text(QStringLiteral("memoEnd")).setText(ds.dspDate(scope.to, 2));
@@ -102,21 +103,21 @@ void runSubAccounts(const QString& choice, const core::OpenDataSet& ds, const co
                     QWidget* parent) {
   report::Report r;
   setUpSubAccounts(r, choice, ds, scope);
-  trialbalanceprint::show(r, scope, parent);
+  printcommon::show(r, scope, parent);
 }
 
 void runDescriptions(const QString& accountName, const core::OpenDataSet& ds,
                      const core::Scope& scope, QWidget* parent) {
   report::Report r;
   setUpDescriptions(r, accountName, ds, scope);
-  trialbalanceprint::show(r, scope, parent);
+  printcommon::show(r, scope, parent);
 }
 
 void runDetails(const QString& description, const core::OpenDataSet& ds, const core::Scope& scope,
                 QWidget* parent) {
   report::Report r;
   setUpDetails(r, description, ds, scope);
-  trialbalanceprint::show(r, scope, parent);
+  printcommon::show(r, scope, parent);
 }
 
 }  // namespace books::totalsprint

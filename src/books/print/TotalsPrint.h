@@ -3,7 +3,7 @@
 // of the listed range, the description totals of one account and the journal
 // details behind one description, from the work tables the screens have just
 // built. Each print is previewed like the trial balance's own prints
-// (trialbalanceprint::show), so a test previewer sees them too.
+// (printcommon::show), so a test previewer sees them too.
 
 #include <QString>
 

@@ -16,6 +16,9 @@
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportUnits.h"
+#include "printcommon/Preview.h"
+#include "printcommon/PrintParts.h"
+#include "printcommon/WorkRows.h"
 
 // Outside any namespace, as Q_INIT_RESOURCE requires.
 static void initBooksReports() { Q_INIT_RESOURCE(books_reports); }
@@ -32,11 +35,6 @@ namespace reg = core::tables::hm::Regist;
 const QString kAccountColumns = core::tables::sqlList(
     std::array{wk::code, wk::科目名, wk::FlgA, wk::FlgB, wk::FlgC, wk::FlgE, wk::FlgG, wk::予算,
                wk::前残高, wk::借方, wk::貸方, wk::残高合計, wk::差異, wk::比});
-
-const QStringList kAmounts = {wk::予算.name(), wk::前残高.name(),   wk::借方.name(),
-                              wk::貸方.name(), wk::残高合計.name(), wk::差異.name(),
-                              w7::kin0.name(), w7::kinL.name(),     w7::kinR.name(),
-                              w7::kin1.name(), w7::kin2.name(),     QStringLiteral("kin4")};
 
 QString templatePath(Layout layout, books::Statement s) {
   if (layout == PrintC) return QStringLiteral(":/books/reports/Tshisanhyou1PForm.frxReport3.xml");
@@ -57,46 +55,11 @@ const QStringList kAmountObjects = {
 
 }  // namespace
 
-int wholeNumber(const QString& text) {
-  bool ok = false;
-  const int v = text.trimmed().toInt(&ok);
-  if (!ok) core::failWith(notAnIntegerText(text));
-  return v;
-}
-
-int numberOr(const QString& text, int fallback) {
-  bool ok = false;
-  const int v = text.trimmed().toInt(&ok);
-  return ok ? v : fallback;
-}
-
-report::DataSet readRows(const QString& sql) {
-  db::Query q(db::WWW);
-  q.execOrThrow(sql);
-  report::DataSet data = report::DataSet::fromQuery(q.raw());
-  for (const QString& f : kAmounts)
-    if (data.hasField(f)) data.setAmountField(f);
-  return data;
-}
-
 void run(Layout layout, const Options& o, const core::OpenDataSet& ds, const core::Scope& scope,
          QWidget* parent) {
   report::Report r;
   setUp(r, layout, o, ds, scope);
-  show(r, scope, parent);
-}
-
-void show(report::Report& r, const core::Scope& scope, QWidget* parent) {
-  // An export proposes the title with the run's department and period, unless
-  // the print named its file itself.
-  if (r.documentName().isEmpty()) {
-    const report::ReportObject* title = r.find(QStringLiteral("memoTitle"));
-    if (title && title->kind() == report::ReportObject::Kind::Text)
-      r.setDocumentName(core::printname::make(static_cast<const report::TextObject*>(title)->text(),
-                                              scope.department.name, scope.from, scope.to));
-  }
-  r.setDepartmentName(scope.department.name);
-  report::preview(r, parent);
+  printcommon::show(r, scope, parent);
 }
 
 namespace {
@@ -151,42 +114,40 @@ QString accountSql(Layout layout, const Options& o) {
          order;
 }
 
-QString notAnIntegerText(const QString& text) {
-  return QStringLiteral("'%1' は有効な整数ではありません。").arg(text);
-}
-
 void setUp(report::Report& r, Layout layout, const Options& o, const core::OpenDataSet& ds,
            const core::Scope& scope) {
-  const int spacing = wholeNumber(o.spacing);
-  const int fontSize = wholeNumber(o.fontSize);
+  const int spacing = printcommon::wholeNumber(o.spacing);
+  const int fontSize = printcommon::wholeNumber(o.fontSize);
   initBooksReports();
   if (!r.load(templatePath(layout, o.statement))) core::failWith(r.errorString());
 
-  r.setDataSet(QStringLiteral("kamoku"), readRows(accountSql(layout, o)));
+  r.setDataSet(QStringLiteral("kamoku"), printcommon::readRows(accountSql(layout, o)));
   r.setDataSet(
       QStringLiteral("head"),
-      readRows(
+      printcommon::readRows(
           QStringLiteral("SELECT * FROM %1 LIMIT 1").arg(core::tables::www::head::kTable.sql())));
   if (layout == PrintB) {
-    r.setDataSet(QStringLiteral("hojokamoku"),
-                 readRows(QStringLiteral("SELECT * FROM %1 ORDER BY %2, %3")
-                              .arg(wh::kTable.sql(), wh::kamoku_CD.sql(), wh::hojo_CD.sql())));
+    r.setDataSet(
+        QStringLiteral("hojokamoku"),
+        printcommon::readRows(QStringLiteral("SELECT * FROM %1 ORDER BY %2, %3")
+                                  .arg(wh::kTable.sql(), wh::kamoku_CD.sql(), wh::hojo_CD.sql())));
   } else if (layout == PrintA) {
     // The sub-account band stays hidden: its fields, no rows.
-    r.setDataSet(QStringLiteral("hojokamoku"),
-                 readRows(QStringLiteral("SELECT * FROM %1 WHERE 0").arg(wh::kTable.sql())));
+    r.setDataSet(
+        QStringLiteral("hojokamoku"),
+        printcommon::readRows(QStringLiteral("SELECT * FROM %1 WHERE 0").arg(wh::kTable.sql())));
   }
   if (layout == PrintC) {
     r.setDataSet(
         QStringLiteral("WTBL7"),
-        readRows(
+        printcommon::readRows(
             QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(w7::kTable.sql(), w7::code.sql())));
   }
   if (layout != PrintC) r.band(QStringLiteral("DetailData1")).setVisible(layout == PrintB);
 
   // Row height through the shading shape; the band's font for its texts.
   for (const QString& name : {QStringLiteral("MasterData1"), QStringLiteral("DetailData1")})
-    setRowBand(r, name, spacing, fontSize);
+    printcommon::setRowBand(r, name, spacing, fontSize);
 
   const QString reportTitle = title(ds, o.statement, scope.seiri);
   r.text(QStringLiteral("memoTitle")).setText(reportTitle);
@@ -195,7 +156,7 @@ void setUp(report::Report& r, Layout layout, const Options& o, const core::OpenD
   r.setDocumentName(
       core::printname::make(reportTitle, scope.department.name, scope.from, scope.to));
 
-  shadeLargeAccounts(r, o.shading == 0);
+  printcommon::shadeLargeAccounts(r, o.shading == 0);
 
   const bool hide = o.zeroDisplay == 1;
   for (const QString& name : kAmountObjects)

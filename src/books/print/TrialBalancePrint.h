@@ -11,8 +11,6 @@
 #include <QString>
 
 #include "books/RowFilter.h"
-#include "platform/report/DataSet.h"
-#include "widgets/PrintParts.h"
 
 class QSqlRecord;
 class QWidget;
@@ -46,11 +44,6 @@ struct Options {
 // Row 202 of Regist, or the defaults when there is none. zeroDisplay and the
 // statement keep their defaults.
 Options loadOptions();
-// Previews a set-up report modally (or hands it to the test previewer). A
-// report without a document name gets its title ("memoTitle"), the run's
-// department and period as the file name an export proposes.
-void show(report::Report& r, const core::Scope& scope, QWidget* parent);
-
 // Writes row 202 (appended the first time).
 void saveOptions(const Options& o);
 
@@ -68,9 +61,6 @@ QString rowFilter(const Options& o);
 // accounts have none.
 QString accountSql(Layout layout, const Options& o);
 
-// Row height in millimetres for a line spacing in whole millimetres.
-using widgets::rowHeightMm;
-
 // Loads the template of the print and binds the data and the options to it,
 // ready to preview: the title by the scope's seiri, the period of the scope,
 // and as the file name an export proposes the title, the scope's department
@@ -82,23 +72,5 @@ void setUp(report::Report& r, Layout layout, const Options& o, const core::OpenD
 // Sets up the print and previews it modally. Tests replace the preview.
 void run(Layout layout, const Options& o, const core::OpenDataSet& ds, const core::Scope& scope,
          QWidget* parent);
-
-// The conversion message for a box that does not hold a whole number.
-QString notAnIntegerText(const QString& text);
-// The whole number a box holds; fails with the conversion message otherwise.
-int wholeNumber(const QString& text);
-// The whole number a box holds, or the fallback when it holds none.
-int numberOr(const QString& text, int fallback);
-
-// Rows of a statement on the work database, its money columns as amounts.
-report::DataSet readRows(const QString& sql);
-
-// Sets the row height and the font size of a row band.
-using widgets::setRowBand;
-
-// Shading of the level-3 rows through the shape "ShapeColor" of "MasterData1":
-// light grey on them, white elsewhere; without shading the shape only gives
-// the row its height.
-using widgets::shadeLargeAccounts;
 
 }  // namespace books::trialbalanceprint

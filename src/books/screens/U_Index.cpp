@@ -9,11 +9,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "books/print/TrialBalancePrint.h"
 #include "core/services/PrintFileName.h"
 #include "core/services/SilentAbort.h"
 #include "core/session/TDM.h"
 #include "platform/report/Report.h"
+#include "printcommon/Preview.h"
 #include "widgets/FormBuilder.h"
 #include "widgets/RadioGroup.h"
 
@@ -103,5 +103,5 @@ void TIndex::Button2Click() {
   report::Report r;
   books::indexlabels::setUp(r, choice());
   r.setDocumentName(core::printname::make(QStringLiteral("インデックスラベル"), DM().CurBumonName));
-  books::trialbalanceprint::show(r, scope_, this);
+  printcommon::show(r, scope_, this);
 }

@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "books/print/TrialBalancePrint.h"
 #include "core/services/SilentAbort.h"
 #include "core/services/WaitCursor.h"
 #include "core/session/TDM.h"
@@ -19,6 +18,7 @@
 #include "pickers/U_hojo_SEL2.h"
 #include "pickers/U_kamoku_SEL.h"
 #include "platform/report/Report.h"
+#include "printcommon/Preview.h"
 #include "widgets/FormBuilder.h"
 #include "widgets/PrintParts.h"
 #include "widgets/RadioGroup.h"
@@ -256,7 +256,7 @@ void preview(QWidget* window, const books::ledgerprint::Options& o) {
     core::WaitCursor busy;
     books::ledgerprint::setUp(r, o);
   }
-  books::trialbalanceprint::show(r, o.scope, window);
+  printcommon::show(r, o.scope, window);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportUnits.h"
-#include "widgets/PrintParts.h"
+#include "printcommon/PrintParts.h"
 
 // Outside any namespace, as Q_INIT_RESOURCE requires.
 static void initBudgetReports() { Q_INIT_RESOURCE(budget_reports); }
@@ -114,7 +114,7 @@ bool isNumber(const QString& code) {
 // Row band: the row height given to the band and each of its objects but its
 // lines, the font size to the band and each of its texts.
 void setRowBand(report::Report& r, int spacingMm, int points) {
-  const double height = widgets::rowHeightMm(spacingMm);
+  const double height = printcommon::rowHeightMm(spacingMm);
   report::Band& band = r.band(QStringLiteral("MasterData1"));
   band.setFontSize(points);
   band.setHeight(height);
@@ -223,10 +223,10 @@ Columns columns(bool remarks) {
 }
 
 int lineSpacing(const Options& o) {
-  return widgets::sizeNumber(o.spacing, QStringLiteral("行間隔"));
+  return printcommon::sizeNumber(o.spacing, QStringLiteral("行間隔"));
 }
 int fontSize(const Options& o) {
-  return widgets::sizeNumber(o.fontSize, QStringLiteral("フォントサイズ"));
+  return printcommon::sizeNumber(o.fontSize, QStringLiteral("フォントサイズ"));
 }
 
 QString codeNotNumberText(const QString& code) {
@@ -317,7 +317,7 @@ void setUp(report::Report& r, const core::OpenDataSet& dataSet, const core::Scop
   r.text(QStringLiteral("Memohoujinmei")).setVisible(o.showOrganisation == 0);
   r.text(QStringLiteral("Memobumon")).setVisible(o.showDepartment == 0);
   r.text(QStringLiteral("SysMemo2")).setVisible(o.showDate == 0);
-  widgets::shadeLargeAccounts(r, o.shading == 0);
+  printcommon::shadeLargeAccounts(r, o.shading == 0);
   r.shape(QStringLiteral("ShapeColor")).setVisible(o.shading == 0);
 
   const int amounts = s == Revisions ? 6 : 3;

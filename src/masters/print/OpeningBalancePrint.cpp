@@ -10,7 +10,7 @@
 #include "platform/db/Db.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportUnits.h"
-#include "widgets/PrintParts.h"
+#include "printcommon/PrintParts.h"
 
 // Outside any namespace, as Q_INIT_RESOURCE requires.
 static void initKurikoshiReports() { Q_INIT_RESOURCE(kurikoshi_reports); }
@@ -96,8 +96,8 @@ QString title(int seiriMode) {
 
 void setUp(report::Report& r, const core::OpenDataSet& dataSet, const core::Scope& scope,
            const Options& o, int bId) {
-  const int spacing = widgets::sizeNumber(o.spacing, QStringLiteral("行間隔"));
-  const int fontSize = widgets::sizeNumber(o.fontSize, QStringLiteral("フォントサイズ"));
+  const int spacing = printcommon::sizeNumber(o.spacing, QStringLiteral("行間隔"));
+  const int fontSize = printcommon::sizeNumber(o.fontSize, QStringLiteral("フォントサイズ"));
   initKurikoshiReports();
   if (!r.load(kTemplate)) core::failWith(r.errorString());
 
@@ -109,8 +109,8 @@ void setUp(report::Report& r, const core::OpenDataSet& dataSet, const core::Scop
     r.setDataSet(QStringLiteral("head"), report::DataSet::fromQuery(q.raw()));
   }
 
-  widgets::setRowBand(r, QStringLiteral("MasterDataL"), spacing, fontSize);
-  widgets::setRowBand(r, QStringLiteral("MasterDataR"), spacing, fontSize);
+  printcommon::setRowBand(r, QStringLiteral("MasterDataL"), spacing, fontSize);
+  printcommon::setRowBand(r, QStringLiteral("MasterDataR"), spacing, fontSize);
 
   r.text(QStringLiteral("memoTitle")).setText(title(scope.seiri));
   const QDate start = db::dateFromSql(core::printHead().value(head::会計期首.name()));

@@ -8,8 +8,8 @@
 #include <QString>
 
 #include "core/services/ScreenRequests.h"
-#include "vouchers/print/PeriodSpins.h"
 #include "vouchers/print/VoucherFormPrint.h"
+#include "vouchers/screens/PeriodSpins.h"
 #include "widgets/PrintOptionsForm.h"
 
 class QCheckBox;

@@ -11,8 +11,8 @@
 #include "core/services/Ui.h"
 #include "core/session/TDM.h"
 #include "vouchers/print/DayBookTexts.h"
-#include "vouchers/print/PeriodSpins.h"
 #include "vouchers/print/VoucherPrintTexts.h"
+#include "vouchers/screens/PeriodSpins.h"
 #include "vouchers/screens/VoucherFormDepartmentCheck.h"
 #include "widgets/RadioGroup.h"
 

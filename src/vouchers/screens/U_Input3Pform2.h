@@ -6,7 +6,7 @@
 #include <QDate>
 
 #include "vouchers/print/DayBook.h"
-#include "vouchers/print/PeriodSpins.h"
+#include "vouchers/screens/PeriodSpins.h"
 #include "widgets/PrintOptionsForm.h"
 
 class QComboBox;

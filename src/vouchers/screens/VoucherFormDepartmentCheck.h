@@ -1,12 +1,12 @@
 #pragma once
 // The department check of the voucher print forms' department list: choosing
 // an entry runs the check the entry asks for
-// (vouchers/print/VoucherFormDepartment.h) and leaves the current department
+// (vouchers/screens/VoucherFormDepartment.h) and leaves the current department
 // of the shared module on it.
 
 #include <QString>
 
-#include "vouchers/print/VoucherFormDepartment.h"
+#include "vouchers/screens/VoucherFormDepartment.h"
 
 namespace vouchers::voucherprint {
 

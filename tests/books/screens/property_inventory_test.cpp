@@ -14,11 +14,11 @@
 #include "books/ReportItems.h"
 #include "books/WorkTables.h"
 #include "books/print/PropertyInventoryPrint.h"
-#include "books/print/TrialBalancePrint.h"
 #include "books/screens/U_kessansyo1.h"
 #include "books/screens/U_zaisan.h"
 #include "core/services/SilentAbort.h"
 #include "platform/report/Report.h"
+#include "printcommon/PrintParts.h"
 #include "support/ModuleScope.h"
 #include "support/QtPrint.h"
 #include "support/ScriptedUi.h"
@@ -556,7 +556,7 @@ TEST_F(PropertyInventoryTest, PrintRowHeightFollowsTheSpacing) {
     ASSERT_TRUE(r.prepare()) << r.errorString().toStdString();
     const report::PreparedItem* name = firstItem(r, "memoName");
     ASSERT_NE(name, nullptr);
-    EXPECT_NEAR(name->rect.height(), books::trialbalanceprint::rowHeightMm(mm), 0.01);
+    EXPECT_NEAR(name->rect.height(), printcommon::rowHeightMm(mm), 0.01);
   }
 }
 

@@ -1,4 +1,4 @@
-#include "vouchers/print/VoucherFormDepartment.h"
+#include "vouchers/screens/VoucherFormDepartment.h"
 
 #include <QComboBox>
 #include <QSqlRecord>

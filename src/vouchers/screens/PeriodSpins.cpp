@@ -1,4 +1,4 @@
-#include "vouchers/print/PeriodSpins.h"
+#include "vouchers/screens/PeriodSpins.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
