@@ -224,6 +224,8 @@ def sources(src):
 
 def fault(layers, lib, part, olib, opart):
     if olib == lib:
+        if opart == "helper":
+            opart = "screens"  # a helper of the screens is theirs within its subsystem
         if part == "" and opart:
             return f"the logic of {lib} uses its {opart}/"
         if part == "print" and opart == "screens":

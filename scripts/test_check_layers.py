@@ -56,6 +56,7 @@ CLEAN = {
                       '#include <printcommon/Preview.h>\n',
     "core/journal/RecentLists.h": '#pragma once\n#include "core/session/Access.h"\n',
     "aggregation/Run.h": '#pragma once\n#include "core/session/Access.h"\n',
+    "aggregation/screens/Modules.h": '#pragma once\n#include "aggregation/Run.h"\n',
     "aggregation/screens/RunScreen.h": '#pragma once\n#include "aggregation/Run.h"\n'
                                        '#include <core/session/TDM.h>\n#include <pickers/Picker.h>\n'
                                        '#include "widgets/Grid.h"\n',
@@ -148,6 +149,13 @@ class LayerCheck(unittest.TestCase):
              "books/print uses books/screens"),
             ("books/screens/Bad.cpp", "aggregation/screens/RunScreen.h",
              "a screen of aggregation: open it through the screen registry"),
+            # A helper of the screens of every subsystem is still screens.
+            ("aggregation/Bad.cpp", "aggregation/screens/Modules.h",
+             "the logic of aggregation uses its screens/"),
+            ("aggregation/print/Bad.cpp", "aggregation/screens/Modules.h",
+             "aggregation/print uses aggregation/screens"),
+            ("books/Bad.cpp", "aggregation/screens/Modules.h",
+             "a helper of the screens of aggregation: only screens use it"),
             ("tax/Bad.cpp", "corescreens/Password.h",
              "a screen of corescreens: open it through the screen registry"),
         ]
