@@ -1,6 +1,6 @@
 #include <QFile>
 
-#include "OpeningFixture.h"
+#include "core/OpeningFixture.h"
 #include "core/services/PasswordHash.h"
 #include "core/session/DepartmentCheck.h"
 #include "core/session/FiscalYear.h"

@@ -1,4 +1,4 @@
-#include "OpeningFixture.h"
+#include "core/OpeningFixture.h"
 #include "support/OldDataSet.h"
 
 namespace {

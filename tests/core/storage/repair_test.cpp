@@ -1,6 +1,6 @@
 #include <QFile>
 
-#include "OpeningFixture.h"
+#include "core/OpeningFixture.h"
 #include "core/storage/Repair.h"
 
 namespace {
